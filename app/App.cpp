@@ -1,0 +1,217 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/net/WebClient.h"
+#include "engine/platform/Dispatcher.h"
+#include "engine/platform/Platform.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace qb {
+
+namespace fs = std::filesystem;
+
+std::string UsageText() {
+    return R"(usage: quizbox [options]
+  --headless             no window; frames run at a fixed 1/60 s of virtual time
+  --pace fast|real       headless pacing (default fast)
+  --script FILE|-        run a scenario script, then exit (implies --headless unless --window)
+  --window               show the window while a script runs
+  --home DIR             private storage (default $XDG_DATA_HOME/quizbox)
+  --data DIR             packed game data folder
+  --seed N               seeds every random draw
+  --lang NAME            device language, named in English ("Ukrainian")
+  --clock "YYYY-MM-DD HH:MM:SS"   local wall-clock time at start
+  --screen WxH           screen size in pixels (headless 1080x1920, window 540x960)
+  --settings FILE        build settings instead of the shipped ones
+  --config-host URL      configuration host ("" = no network)
+  --picture-host URL     picture host
+  --ads FILE             behaviour of the simulated ad networks
+  --events FILE          also append analytics reports to FILE
+  --test-mode            test mode on
+  --demo                 the widget gallery instead of the game
+)";
+}
+
+std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error) {
+    AppOptions o;
+    auto need = [&](int& i, const char* flag) -> std::optional<std::string> {
+        if (i + 1 >= argc) {
+            error = std::string(flag) + " needs a value";
+            return std::nullopt;
+        }
+        return std::string(argv[++i]);
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        std::optional<std::string> v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--window") o.window = true;
+        else if (a == "--test-mode") o.testMode = true;
+        else if (a == "--demo") o.demo = true;
+        else if (a == "--help" || a == "-h") { error = "help"; return std::nullopt; }
+        else if (a == "--pace") {
+            if (!(v = need(i, "--pace"))) return std::nullopt;
+            if (*v == "real") o.realPace = true;
+            else if (*v != "fast") { error = "--pace must be fast or real"; return std::nullopt; }
+        } else if (a == "--script") { if (!(v = need(i, "--script"))) return std::nullopt; o.script = *v; }
+        else if (a == "--home") { if (!(v = need(i, "--home"))) return std::nullopt; o.home = *v; }
+        else if (a == "--data") { if (!(v = need(i, "--data"))) return std::nullopt; o.data = *v; }
+        else if (a == "--seed") {
+            if (!(v = need(i, "--seed"))) return std::nullopt;
+            char* end = nullptr;
+            unsigned long long n = std::strtoull(v->c_str(), &end, 10);
+            if (v->empty() || *end) { error = "--seed must be a whole number"; return std::nullopt; }
+            o.seed = n;
+        } else if (a == "--lang") { if (!(v = need(i, "--lang"))) return std::nullopt; o.lang = *v; }
+        else if (a == "--clock") {
+            if (!(v = need(i, "--clock"))) return std::nullopt;
+            if (!ParseLocalTime(*v)) { error = "--clock must be \"YYYY-MM-DD HH:MM:SS\""; return std::nullopt; }
+            o.clock = *v;
+        } else if (a == "--screen") {
+            if (!(v = need(i, "--screen"))) return std::nullopt;
+            int w = 0, h = 0;
+            char x = 0, tail = 0;
+            if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &tail) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 ||
+                w > 8192 || h > 8192) {
+                error = "--screen must be WxH";
+                return std::nullopt;
+            }
+            o.screenW = w;
+            o.screenH = h;
+        } else if (a == "--settings") { if (!(v = need(i, "--settings"))) return std::nullopt; o.settings = *v; }
+        else if (a == "--config-host") { if (!(v = need(i, "--config-host"))) return std::nullopt; o.configHost = *v; }
+        else if (a == "--picture-host") { if (!(v = need(i, "--picture-host"))) return std::nullopt; o.pictureHost = *v; }
+        else if (a == "--ads") { if (!(v = need(i, "--ads"))) return std::nullopt; o.ads = *v; }
+        else if (a == "--events") { if (!(v = need(i, "--events"))) return std::nullopt; o.events = *v; }
+        else { error = "unknown option " + a; return std::nullopt; }
+    }
+    if (!o.script.empty() && !o.window) o.headless = true;
+    if (o.screenW == 0) {
+        o.screenW = o.headless ? 1080 : 540;
+        o.screenH = o.headless ? 1920 : 960;
+    }
+    if (o.home.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (xdg && *xdg) o.home = std::string(xdg) + "/quizbox";
+        else o.home = std::string(home && *home ? home : ".") + "/.local/share/quizbox";
+    }
+    if (o.data.empty()) {
+        const char* env = std::getenv("QUIZBOX_DATA");
+        o.data = env && *env ? env : QB_DEFAULT_DATA_DIR;
+    }
+    return o;
+}
+
+void AppContext::StepFrame() {
+    if (options.realPace || !options.headless) {
+        // Real pacing: the frame takes its sixtieth of a second of wall time.
+        static thread_local auto next = std::chrono::steady_clock::now();
+        auto now = std::chrono::steady_clock::now();
+        if (next > now) std::this_thread::sleep_until(next);
+        next = std::max(next, now) + std::chrono::microseconds(16667);
+    }
+    clock->Advance(kFrame);
+    engine->Frame(kFrame, kFrame);
+}
+
+void AppContext::Shutdown() {
+    if (store) store->Save();
+}
+
+static std::unique_ptr<AppContext> MakeContext(const AppOptions& o) {
+    auto ctx = std::make_unique<AppContext>();
+    ctx->options = o;
+    double start = 0;
+    if (!o.clock.empty()) start = double(*ParseLocalTime(o.clock));
+    else start = SystemClock().Now();
+    ctx->clock = std::make_unique<ManualClock>(start);
+    uint64_t seed = o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    ctx->random = std::make_unique<Random>(seed);
+    std::error_code ec;
+    fs::create_directories(o.home, ec);
+    ctx->store = std::make_unique<KeyValueStore>(ec ? std::string() : o.home + "/prefs.sqlite");
+    ctx->web = std::make_unique<WebClient>();
+    ctx->dispatcher = std::make_unique<MainThreadDispatcher>();
+    ctx->assets = std::make_unique<Assets>(o.data, o.home);
+    ctx->platform = std::make_unique<Platform>(o.headless);
+    ctx->platform->device.language = o.lang.empty() ? LanguageNameFromEnvironment() : o.lang;
+    ctx->platform->device.screenWidth = o.screenW;
+    ctx->platform->device.screenHeight = o.screenH;
+    EngineServices s;
+    s.clock = ctx->clock.get();
+    s.random = ctx->random.get();
+    s.store = ctx->store.get();
+    s.web = ctx->web.get();
+    s.dispatcher = ctx->dispatcher.get();
+    s.assets = ctx->assets.get();
+    s.platform = ctx->platform.get();
+    ctx->engine = std::make_unique<Engine>(s);
+    ctx->engine->SetScreenSize(o.screenW, o.screenH);
+    return ctx;
+}
+
+int RunApp(int argc, char** argv, GameSetup setup) {
+    std::string error;
+    auto opts = ParseOptions(argc, argv, error);
+    if (!opts) {
+        if (error == "help") {
+            std::cout << UsageText();
+            return 0;
+        }
+        std::cerr << "quizbox: " << error << "\n" << UsageText();
+        return 2;
+    }
+    if (!opts->headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::cerr << "quizbox: no display found, so no window can open.\n"
+                     "Run it headless instead, for example:\n"
+                     "  quizbox --headless --script tests/scenarios/first_launch.qbs\n";
+        return 2;
+    }
+    int status = 0;
+    try {
+        auto ctx = MakeContext(*opts);
+        AppContext* raw = ctx.get();
+        int listener = Log::AddListener([raw](LogLevel level, const std::string& text) {
+            double t = raw->engine ? raw->engine->time().realtimeSinceStartup : 0.0;
+            char head[48];
+            std::snprintf(head, sizeof head, "t=%.3f %s ", t, LogLevelName(level));
+            std::string line = head + text;
+            raw->logLines.push_back(line);
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+        });
+        InstallFrontEnd(*ctx, !opts->headless);
+        setup(*ctx->engine, *ctx);
+        if (!opts->script.empty()) {
+            status = RunScript(*ctx, opts->script);
+        } else if (opts->headless) {
+            while (!ctx->platform->quitRequested()) ctx->StepFrame();
+        } else {
+            status = RunWindow(*ctx);
+        }
+        ctx->Shutdown();
+        ctx->engine.reset();
+        Log::RemoveListener(listener);
+        std::fflush(stdout);
+    } catch (const std::exception& ex) {
+        std::cerr << "quizbox: stopped abnormally: " << ex.what() << "\n";
+        return 3;
+    } catch (...) {
+        std::cerr << "quizbox: stopped abnormally\n";
+        return 3;
+    }
+    return status;
+}
+
+}  // namespace qb

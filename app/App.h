@@ -1,0 +1,81 @@
+// The app shell: command line, services, the headless loop, the window loop and the scenario driver.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace qb {
+
+class KeyValueStore;
+class WebClient;
+class MainThreadDispatcher;
+class Assets;
+class Platform;
+class AudioSystem;
+
+struct AppOptions {
+    bool headless = false;
+    bool realPace = false;
+    std::string script;      // "" none, "-" standard input
+    bool window = false;
+    std::string home;
+    std::string data;
+    std::optional<uint64_t> seed;
+    std::string lang;        // device language name; "" from the environment
+    std::string clock;       // "YYYY-MM-DD HH:MM:SS"; "" real time
+    int screenW = 0, screenH = 0;
+    std::string settings;
+    std::optional<std::string> configHost;
+    std::optional<std::string> pictureHost;
+    std::string ads;
+    std::string events;
+    bool testMode = false;
+    bool demo = false;
+};
+
+// Parses argv; on a bad command line returns nullopt and fills error.
+std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error);
+std::string UsageText();
+
+// Everything a run owns; the game's setup and the front end reach it through here.
+struct AppContext {
+    AppOptions options;
+    std::unique_ptr<ManualClock> clock;
+    std::unique_ptr<Random> random;
+    std::unique_ptr<KeyValueStore> store;
+    std::unique_ptr<WebClient> web;
+    std::unique_ptr<MainThreadDispatcher> dispatcher;
+    std::unique_ptr<Assets> assets;
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<AudioSystem> audio;
+    std::unique_ptr<Engine> engine;
+
+    std::vector<std::string> logLines;  // every log line as printed, for the driver
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    // Set by the front end when it can draw: renders the current frame to a PNG.
+    std::function<bool(const std::string& file, std::string& error)> screenshot;
+    // Set by the game: the current question's right answer, or nullopt when no question is shown.
+    std::function<std::optional<std::string>()> rightAnswer;
+
+    // One frame of virtual time; the wall clock moves with it.
+    void StepFrame();
+    void Shutdown();  // flushes the store
+};
+
+using GameSetup = std::function<void(Engine&, AppContext&)>;
+
+int RunApp(int argc, char** argv, GameSetup setup);
+
+// Headless scenario driver: runs the script and returns the exit status of the driver contract.
+int RunScript(AppContext& ctx, const std::string& scriptPath);
+// The window loop (front end); returns the exit status.
+int RunWindow(AppContext& ctx);
+// Installs the renderer and audio of the front end on a context (window or off-screen).
+void InstallFrontEnd(AppContext& ctx, bool window);
+
+}  // namespace qb

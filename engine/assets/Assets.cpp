@@ -1,0 +1,96 @@
+#include "engine/assets/Assets.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/render/ImageDecode.h"
+
+namespace qb {
+
+namespace fs = std::filesystem;
+
+Assets::Assets(std::string dataDir, std::string privateDir)
+    : dataDir_(std::move(dataDir)), privateDir_(std::move(privateDir)) {
+    std::error_code ec;
+    if (!privateDir_.empty()) fs::create_directories(privateDir_, ec);
+    if (ec) Log::Error("Cannot create the private storage folder " + privateDir_ + ": " + ec.message());
+}
+
+bool Assets::IsSafeName(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos || name.find('\0') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::string Assets::Resolve(const std::string& name) const {
+    if (!IsSafeName(name)) return "";
+    static const char* exts[] = {"", ".txt", ".json", ".png", ".jpg", ".webp", ".wav", ".ogg", ".ttf", ".otf"};
+    std::error_code ec;
+    for (const char* ext : exts) {
+        std::string p = dataDir_ + "/" + name + ext;
+        if (fs::is_regular_file(p, ec)) return p;
+    }
+    return "";
+}
+
+std::optional<std::vector<uint8_t>> Assets::ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return data;
+}
+
+std::optional<std::vector<uint8_t>> Assets::LoadBytes(const std::string& name) const {
+    std::string p = Resolve(name);
+    if (p.empty()) return std::nullopt;
+    return ReadFile(p);
+}
+
+std::optional<std::string> Assets::LoadText(const std::string& name) const {
+    auto b = LoadBytes(name);
+    if (!b) return std::nullopt;
+    return std::string(b->begin(), b->end());
+}
+
+SpritePtr Assets::SpriteFromBytes(const std::string& name, const std::vector<uint8_t>& bytes, std::string* error) {
+    std::string err;
+    auto img = DecodeImage(bytes, &err);
+    if (!img) {
+        if (error) *error = err;
+        return nullptr;
+    }
+    return Sprite::FromImage(name, img);
+}
+
+SpritePtr Assets::LoadSprite(const std::string& name) {
+    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+    auto bytes = LoadBytes(name);
+    if (!bytes) {
+        Log::Warning("Sprite not found: " + name);
+        return nullptr;
+    }
+    std::string err;
+    auto s = SpriteFromBytes(name, *bytes, &err);
+    if (!s) {
+        Log::Warning("Sprite could not be decoded: " + name + " (" + err + ")");
+        return nullptr;
+    }
+    sprites_[name] = s;
+    return s;
+}
+
+void Assets::ReleaseUnused() {
+    std::erase_if(sprites_, [](auto& kv) { return kv.second.use_count() == 1; });
+}
+
+}  // namespace qb

@@ -1,0 +1,42 @@
+// Packed resources by name from the data folder, the read-only asset folder and the private storage folder.
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Sprite.h"
+
+namespace qb {
+
+class Assets {
+public:
+    Assets(std::string dataDir, std::string privateDir);
+
+    const std::string& dataDir() const { return dataDir_; }
+    std::string streamingAssetsPath() const { return dataDir_ + "/StreamingAssets"; }
+    const std::string& persistentDataPath() const { return privateDir_; }
+
+    // "CategoryDic/en_History" -> data/CategoryDic/en_History, or with one of the known extensions.
+    // Names that could leave the data folder ("..", absolute) resolve to nothing.
+    std::string Resolve(const std::string& name) const;
+    std::optional<std::vector<uint8_t>> LoadBytes(const std::string& name) const;
+    std::optional<std::string> LoadText(const std::string& name) const;
+    // Decoded once and cached by name; nothing (and a warning) when missing or undecodable.
+    SpritePtr LoadSprite(const std::string& name);
+    // A sprite from bytes that came from elsewhere (a download); not cached.
+    static SpritePtr SpriteFromBytes(const std::string& name, const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+    // Drops cached sprites nobody uses any more (called when a scene goes away).
+    void ReleaseUnused();
+    size_t CachedSprites() const { return sprites_.size(); }
+
+    static bool IsSafeName(const std::string& name);
+    static std::optional<std::vector<uint8_t>> ReadFile(const std::string& path);
+
+private:
+    std::string dataDir_, privateDir_;
+    std::map<std::string, SpritePtr> sprites_;
+};
+
+}  // namespace qb

@@ -1,0 +1,44 @@
+// Polled input: the pointer (a mouse is a finger), keys, the Back key and "anything went down this frame".
+#pragma once
+#include <deque>
+#include <set>
+
+#include "engine/core/Types.h"
+
+namespace qb {
+
+enum class KeyCode { Escape, Return, Space, Other };  // Escape is the Back key, as on a phone
+
+class Input {
+public:
+    enum class PointerAction { Down, Up, Move };
+    struct PointerInput {
+        PointerAction action;
+        Vec2 screen;  // pixels, origin top-left
+    };
+
+    // Platform side: queue what happened since the last frame.
+    void QueuePointer(PointerAction a, Vec2 screenPos) { pointerQueue_.push_back({a, screenPos}); }
+    void QueueKey(KeyCode k) { keyQueue_.push_back(k); }
+
+    // Engine side: turn the queue into this frame's state; returns the pointer events to dispatch.
+    std::deque<PointerInput> BeginFrame();
+
+    // Game side.
+    bool GetKeyDown(KeyCode k) const { return keysDown_.count(k) > 0; }
+    bool anyKeyDown() const { return anyDown_; }
+    bool GetMouseButtonDown(int button = 0) const { return button == 0 && pointerDown_; }
+    bool GetMouseButtonUp(int button = 0) const { return button == 0 && pointerUp_; }
+    bool GetMouseButton(int button = 0) const { return button == 0 && pointerHeld_; }
+    Vec2 mousePosition() const { return pointerPos_; }
+    int touchCount() const { return pointerHeld_ ? 1 : 0; }
+
+private:
+    std::deque<PointerInput> pointerQueue_;
+    std::deque<KeyCode> keyQueue_;
+    std::set<KeyCode> keysDown_;
+    bool anyDown_ = false, pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
+    Vec2 pointerPos_;
+};
+
+}  // namespace qb
