@@ -119,8 +119,9 @@ WebClient::WebClient() : state_(std::make_shared<detail::WebClientState>()) {
 }
 
 WebClient::~WebClient() {
-    auto active = state_->active;  // Detach edits the map
-    for (auto& [easy, req] : active) {
+    std::vector<WebRequestPtr> open = std::move(state_->failedAtStart);
+    for (auto& [easy, req] : state_->active) open.push_back(req);
+    for (auto& req : open) {
         state_->Detach(*req);
         req->callbacks_.clear();
         req->response_ = WebResponse{};
@@ -144,7 +145,6 @@ WebRequestPtr WebClient::Get(const std::string& url, double timeoutSeconds) {
 
     req->errorBuffer_.assign(CURL_ERROR_SIZE, '\0');
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, req.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, req->errorBuffer_.data());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // Addresses come from settings and the online configuration: plain web only, peers verified.

@@ -71,7 +71,8 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
     Close();
     const std::string firstError = error;
 
-    // Someone else holds the file (a second copy of the game): leave their data alone.
+    // Nothing of ours to rescue (the folder is not writable), or another copy of the game holds
+    // the file: leave it alone and play on from memory.
     if (!existed || (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
         Log::Error("KeyValueStore: cannot use " + path_ + " (" + firstError +
                    "); keeping progress in memory only for this run");

@@ -228,7 +228,7 @@ TEST_F(NetTest, SeveralRequestsAtOnce) {
     EXPECT_EQ(late, 1);
 }
 
-TEST_F(NetTest, AbortedRequestNeverCallsBack) {
+TEST_F(NetTest, AbortedRequestsNeverCallBack) {
     WebClient client;
     auto req = client.Get(Url("/slow"), 0);
     bool called = false;
@@ -242,5 +242,18 @@ TEST_F(NetTest, AbortedRequestNeverCallsBack) {
     EXPECT_EQ(req->Response().error, "aborted");
     EXPECT_FALSE(client.Busy());
     client.Poll();
+    EXPECT_FALSE(called);
+
+    // A request may outlive its client: it ends aborted and stays safe to use.
+    WebRequestPtr orphan;
+    {
+        WebClient other;
+        orphan = other.Get(Url("/slow"), 0);
+        orphan->OnComplete([&](const WebResponse&) { called = true; });
+        other.Poll();
+    }
+    EXPECT_TRUE(orphan->IsDone());
+    EXPECT_EQ(orphan->Response().error, "aborted");
+    orphan->Abort();
     EXPECT_FALSE(called);
 }
