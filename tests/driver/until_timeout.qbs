@@ -1,0 +1,2 @@
+frames 1
+until-visible Nobody 0.5
