@@ -1,0 +1,77 @@
+// The committed content sources themselves: category list, packed configuration, settings and
+// the sample online configuration.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ToolTestUtil.h"
+#include "tools/check/DataCheck.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const fs::path kContent = QB_CONTENT_SOURCE_DIR;
+
+std::string Describe(const qbtools::Findings& f) {
+  std::string s;
+  for (auto& i : f.items()) s += qbtools::Format(i) + "\n";
+  return s;
+}
+
+TEST(ShippedContent, CategoryListUnlocksThreeFirstThenOneAtATime) {
+  qbtools::Findings f;
+  auto entries = qbtools::CheckCategoryList(qbtest::ReadFileOrEmpty(kContent / "category.txt"), "category.txt", f);
+  EXPECT_TRUE(f.items().empty()) << Describe(f);
+  ASSERT_EQ(entries.size(), 8u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(entries[i].level, 1) << entries[i].key;
+  for (std::size_t i = 3; i < entries.size(); ++i) EXPECT_GT(entries[i].level, entries[i - 1].level) << entries[i].key;
+}
+
+TEST(ShippedContent, PackedConfigurationCarriesTheDefaults) {
+  std::string text = qbtest::ReadFileOrEmpty(kContent / "config/Config.json");
+  qbtools::Findings f;
+  qbtools::CheckConfigJson(text, "Config.json", f);
+  EXPECT_TRUE(f.items().empty()) << Describe(f);
+
+  json j = json::parse(text);
+  const std::pair<const char*, int> defaults[] = {
+      {"init_gold_coins", 200}, {"init_energy_coins", 200}, {"play_coins", 10},    {"roll_coins", 10},
+      {"expert_coins", 30},     {"remove_coins", 30},       {"change_coins", 30},  {"continue_coins", 20},
+      {"video_reward_coins", 20}, {"after_level", 4},       {"every_level", 1},    {"ad_inter_time", 10},
+      {"after_level_every_one", 30}};
+  for (auto [key, value] : defaults) EXPECT_EQ(j.value(key, -1), value) << key;
+  EXPECT_TRUE(j["review_level"].is_array());
+  EXPECT_FALSE(j["review_level"].empty());
+  // Guarded keys stay out, so the built-in defaults hold offline.
+  for (const char* key : {"update_type", "update_times", "update_package", "update_versions", "interad_delay"})
+    EXPECT_FALSE(j.contains(key)) << key;
+}
+
+TEST(ShippedContent, SampleOnlineConfigurationDiffersFromThePackedOne) {
+  std::string online = qbtest::ReadFileOrEmpty(kContent / "server/trivia.json");
+  qbtools::Findings f;
+  qbtools::CheckConfigJson(online, "server/trivia.json", f);
+  EXPECT_TRUE(f.items().empty()) << Describe(f);
+
+  json o = json::parse(online), p = json::parse(qbtest::ReadFileOrEmpty(kContent / "config/Config.json"));
+  for (const char* key : {"play_coins", "roll_coins", "init_gold_coins", "after_level"})
+    EXPECT_NE(o[key], p[key]) << key << " should tell the online copy from the packed one";
+  EXPECT_TRUE(o.contains("update_versions"));
+  EXPECT_TRUE(o.contains("interad_delay"));
+}
+
+TEST(ShippedContent, SettingsAreWellFormedAndOfflineByDefault) {
+  std::string text = qbtest::ReadFileOrEmpty(kContent / "settings.json");
+  qbtools::Findings f;
+  qbtools::CheckSettingsJson(text, "settings.json", f);
+  EXPECT_TRUE(f.items().empty()) << Describe(f);
+  json j = json::parse(text);
+  EXPECT_EQ(j["config_host"], "");
+  EXPECT_TRUE(j["picture_host"].get<std::string>().starts_with("https://"));
+}
+
+}  // namespace

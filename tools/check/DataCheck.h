@@ -1,0 +1,49 @@
+// The checks behind qb_check: everything the game assumes of its packed data folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qbtools {
+
+struct Finding {
+  bool error = true;  // false: a warning, the build goes on
+  std::string where;  // "CategoryDic/en_History:12", or a file, relative to the data folder
+  std::string message;
+};
+
+class Findings {
+ public:
+  void Error(std::string where, std::string message);
+  void Warn(std::string where, std::string message);
+  const std::vector<Finding>& items() const { return items_; }
+  int errors() const;
+  int warnings() const;
+  // True when an error (or a warning, with `warnings`) mentions `text`; for tests and tools.
+  bool Mentions(std::string_view text, bool warnings = false) const;
+
+ private:
+  std::vector<Finding> items_;
+};
+
+std::string Format(const Finding& f);
+
+struct CategoryEntry {
+  std::string key;
+  int level = 0;
+};
+
+// The category list text; returns the entries that parsed.
+std::vector<CategoryEntry> CheckCategoryList(std::string_view text, const std::string& where, Findings& out);
+// The configuration JSON (packed copy, or an online sample).
+void CheckConfigJson(std::string_view text, const std::string& where, Findings& out);
+// The build settings JSON.
+void CheckSettingsJson(std::string_view text, const std::string& where, Findings& out);
+// The whole packed data folder.
+Findings CheckDataFolder(const std::filesystem::path& data);
+
+inline constexpr int kFewQuestionsWarning = 20;
+
+}  // namespace qbtools

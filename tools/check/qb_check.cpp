@@ -1,0 +1,19 @@
+// qb_check: checks the packed data folder the way the game will read it.
+//   qb_check DATA_DIR
+// Exit status 0 when it found no errors (warnings allowed), 1 otherwise, 2 on bad usage.
+#include <iostream>
+
+#include "tools/check/DataCheck.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: qb_check DATA_DIR\n";
+    return 2;
+  }
+  qbtools::Findings findings = qbtools::CheckDataFolder(argv[1]);
+  for (const qbtools::Finding& f : findings.items())
+    (f.error ? std::cerr : std::cout) << "qb_check: " << qbtools::Format(f) << "\n";
+  std::cout << "qb_check: " << argv[1] << ": " << findings.errors() << " error(s), " << findings.warnings()
+            << " warning(s)\n";
+  return findings.errors() ? 1 : 0;
+}
