@@ -107,6 +107,7 @@ struct BrokenCase {
   std::function<void(DataFixture&)> breakIt;
   const char* where;    // the finding must name this place
   const char* message;  // ... and say this
+  int onlyErrors = 0;   // when set: the fault is reported this many times, without knock-on errors
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
@@ -125,22 +126,25 @@ TEST_P(BrokenData, FailsNamingTheFault) {
   for (auto& i : f.items())
     found = found || (i.error && i.where.find(c.where) != std::string::npos && i.message.find(c.message) != std::string::npos);
   EXPECT_TRUE(found) << "expected an error at " << c.where << " saying " << c.message << "\ngot:\n" << Describe(f);
+  if (c.onlyErrors) {
+    EXPECT_EQ(f.errors(), c.onlyErrors) << Describe(f);
+  }
 }
 
 const BrokenCase kBrokenCases[] = {
     {"missing language file", [](DataFixture& f) { f.questions["Nature"].erase("sv"); }, "CategoryDic/sv_Nature",
-     "has no question file for language sv"},
+     "has no question file for language sv", 1},
     {"id set mismatch", [](DataFixture& f) { f.questions["Science"]["de"][5][0] = "3999"; }, "CategoryDic/de_Science",
-     "missing 3006; not in en: 3999"},
+     "missing 3006; not in en: 3999", 1},
     {"ids out of order",
      [](DataFixture& f) { std::swap(f.questions["Science"]["pl"][2], f.questions["Science"]["pl"][3]); },
      "CategoryDic/pl_Science:3", "out of order"},
     {"six fields", [](DataFixture& f) { f.questions["History"]["fr"][7].pop_back(); }, "CategoryDic/fr_History:8",
-     "has 6 TAB-separated fields"},
+     "has 6 TAB-separated fields", 1},
     {"eight fields", [](DataFixture& f) { f.questions["History"]["fr"][7].push_back("extra"); },
      "CategoryDic/fr_History:8", "has 8 TAB-separated fields"},
     {"right equals wrong", [](DataFixture& f) { f.questions["Nature"]["it"][3][5] = "Right it"; },
-     "CategoryDic/it_Nature:4", "right answer equals wrong answer 2"},
+     "CategoryDic/it_Nature:4", "right answer equals wrong answer 2", 1},
     {"two equal wrong answers", [](DataFixture& f) { f.questions["Nature"]["es"][0][6] = "Wrong one"; },
      "CategoryDic/es_Nature:1", "wrong answer 1 equals wrong answer 3"},
     {"empty field", [](DataFixture& f) { f.questions["Sport"]["tr"][1][2] = ""; }, "CategoryDic/tr_Sport:2",
@@ -148,13 +152,13 @@ const BrokenCase kBrokenCases[] = {
     {"carriage return", [](DataFixture& f) { f.questions["Sport"]["en"][19][6] += "\r"; }, "CategoryDic/en_Sport:20",
      "carriage return"},
     {"bad UTF-8", [](DataFixture& f) { f.questions["Sport"]["uk"][4][3] = "\xC3\x28"; }, "CategoryDic/uk_Sport:5",
-     "not valid UTF-8"},
+     "not valid UTF-8", 1},
     {"non-decimal id", [](DataFixture& f) { f.EveryLanguage("Science", 2, [](auto& r) { r[0] = "30x3"; }); },
      "CategoryDic/en_Science:3", "id \"30x3\" is not a decimal whole number"},
     {"repeated id", [](DataFixture& f) { f.EveryLanguage("Science", 4, [](auto& r) { r[0] = "3001"; }); },
      "CategoryDic/en_Science:5", "question id 3001 repeats"},
     {"missing picture", [](DataFixture& f) { f.EveryLanguage("History", 9, [](auto& r) { r[1] = "pic_gone"; }); },
-     "_History:10", "picture pic_gone is not in the data"},
+     "_History:10", "picture pic_gone is not in the data", 1},
     {"picture that is not an image", [](DataFixture& f) { f.files["Picture/pic_Nature.png"] = "version https://git-lfs"; },
      "Picture/pic_Nature.png", "is not a readable png image"},
     {"empty line inside a question file",
@@ -187,7 +191,7 @@ const BrokenCase kBrokenCases[] = {
     {"expert without definition", [](DataFixture& f) { f.removed.push_back("Experts/Bob.json"); },
      "Experts/total/0.txt:2", "expert Bob has no definition"},
     {"expert without portrait", [](DataFixture& f) { f.removed.push_back("ExpertIcon/Cid.png"); },
-     "Experts/total/1.txt:1", "expert Cid has no portrait"},
+     "Experts/total/1.txt:1", "expert Cid has no portrait", 1},
     {"expert definition with another name", [](DataFixture& f) { f.files["Experts/Dee.json"] = ExpertJson("Dea", 2, "Science"); },
      "Experts/Dee.json", "\"name\" is \"Dea\""},
     {"expert skill in an unknown category",

@@ -106,6 +106,7 @@ std::optional<fs::path> FindImage(const fs::path& data, const std::string& dir, 
 struct Record {
   std::size_t line = 0;
   std::vector<std::string> fields;
+  bool sound = true;  // false: reported already; kept only so its id still lines up across languages
 };
 
 // Reads back one packed question file the way the game does and checks every record.
@@ -141,7 +142,8 @@ std::vector<Record> CheckQuestionFile(const fs::path& data, const std::string& r
     Record r{n + 1, Split(line, '\t')};
     if (auto problem = RecordProblem(r.fields)) {
       out.Error(At(rel, r.line), "record " + *problem);
-      continue;
+      r.sound = false;
+      if (!IsDecimalWhole(r.fields[kId])) continue;
     }
     if (!ids.insert(r.fields[kId]).second) {
       out.Error(At(rel, r.line), "question id " + r.fields[kId] + " repeats within the category");
@@ -207,6 +209,7 @@ void CheckCategoryQuestions(const fs::path& data, const std::string& cat, Findin
     }
     for (const Record& r : recs) {
       const Record* rr = refById[r.fields[kId]];
+      if (!r.sound || !rr->sound) continue;
       if (rr->fields[kPicture] != r.fields[kPicture])
         out.Warn(At(rel, r.line), "question " + r.fields[kId] + " shows picture " + r.fields[kPicture] + " but " +
                                       refRel + " shows " + rr->fields[kPicture]);
@@ -217,6 +220,7 @@ void CheckCategoryQuestions(const fs::path& data, const std::string& cat, Findin
   std::set<std::string> seen;
   for (auto& [lang, recs] : byLang) {
     for (const Record& r : recs) {
+      if (!r.sound) continue;
       const std::string& pic = r.fields[kPicture];
       if (pic == "NONE" || !seen.insert(pic).second) continue;
       if (!FindImage(data, "Picture", pic, {".png", ".jpg", ".webp"}, out))
