@@ -1,0 +1,41 @@
+#include "game/scenes/GameScenes.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/scenes/LoadingScene.h"
+#include "game/scenes/SceneArt.h"
+
+namespace qb {
+
+namespace {
+
+void BuildBareScene(const std::string& name, const std::string& art, Color fallback) {
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<CanvasScaler>();
+    canvas->AddComponent<Canvas>();
+    auto* bg = GameObject::Create("Background", canvas);
+    bg->transform()->Stretch();
+    auto* image = bg->AddComponent<Image>();
+    image->raycastTarget = false;
+    PutArt(image, art, fallback);
+    auto* label = GameObject::Create(name + "Title", canvas);
+    label->transform()->SetPos(0, 0).SetSize(900, 160);
+    auto* text = label->AddComponent<Text>();
+    text->text = name;
+    text->fontSize = 80;
+}
+
+}  // namespace
+
+void RegisterGameScenes(Engine& engine) {
+    engine.RegisterScene("Loading", [](Scene& s) { BuildLoadingScene(s); });
+    engine.RegisterScene("Game", [](Scene&) { BuildBareScene("Game", "UI/bg_quiz", Color::Hex(0x1E5AA8)); });
+    engine.RegisterScene("Start", [](Scene&) { BuildBareScene("Start", "UI/bg_home", Color::Hex(0x2B2F77)); });
+}
+
+}  // namespace qb

@@ -1,0 +1,72 @@
+#include "game/scenes/LoadingScene.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameData.h"
+#include "game/core/Loader.h"
+#include "game/economy/ProgressImg.h"
+#include "game/scenes/SceneArt.h"
+
+namespace qb {
+
+void BuildLoadingScene(Scene&) {
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<CanvasScaler>();
+    canvas->AddComponent<Canvas>();
+
+    auto* bg = GameObject::Create("Background", canvas);
+    bg->transform()->Stretch();
+    PutArt(bg->AddComponent<Image>(), "UI/bg_home", Color::Hex(0x2B2F77));
+    bg->GetComponent<Image>()->raycastTarget = false;
+
+    auto* logo = GameObject::Create("Logo", canvas);
+    logo->transform()->SetPos(0, 260).SetSize(720, 720);
+    auto* logoImage = logo->AddComponent<Image>();
+    logoImage->raycastTarget = false;
+    if (!PutArt(logoImage, "UI/emblem", Color::Hex(0xF2C14E))) logo->transform()->SetSize(420, 420);
+
+    auto* title = GameObject::Create("Title", canvas);
+    title->transform()->SetPos(0, -210).SetSize(900, 160);
+    auto* titleText = title->AddComponent<Text>();
+    titleText->text = "QUIZBOX";
+    titleText->fontSize = 120;
+    titleText->color = Color::White();
+    title->AddComponent<Outline>()->effectColor = Color(0.1f, 0.05f, 0.3f, 0.8f);
+
+    // The frame holds the fill; the fill grows from its left edge.
+    auto* frame = GameObject::Create("LoadingBar", canvas);
+    frame->transform()->SetPos(0, -560).SetSize(600, 64);
+    auto* frameImage = frame->AddComponent<Image>();
+    frameImage->raycastTarget = false;
+    PutArt(frameImage, "UI/progress_frame", Color::Hex(0x1B1D4A));
+    frame->transform()->SetSize(600, 64);
+
+    auto* fill = GameObject::Create("fillbar", frame);
+    fill->transform()->SetPos(0, 0).SetSize(572, 40);
+    auto* fillImage = fill->AddComponent<Image>();
+    fillImage->raycastTarget = false;
+    PutArt(fillImage, "UI/progress_fill", Color::Hex(0x6BD66B));
+    fill->transform()->SetSize(572, 40);
+    auto* bar = fill->AddComponent<ProgressImg>();
+
+    auto* caption = GameObject::Create("loadProgress", canvas);
+    caption->transform()->SetPos(0, -660).SetSize(900, 90);
+    auto* captionText = caption->AddComponent<Text>();
+    captionText->fontSize = 48;
+    captionText->color = Color::White();
+    captionText->text = "";
+
+    auto* data = GameObject::Create("GameData");
+    data->AddComponent<GameData>();
+
+    auto* loaderObject = GameObject::Create("Loader");
+    auto* loader = loaderObject->AddComponent<Loader>();
+    loader->fillbar = bar;
+    loader->loadProgress = captionText;
+}
+
+}  // namespace qb
