@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "app/Gallery.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -192,7 +194,12 @@ int RunApp(int argc, char** argv, GameSetup setup) {
             std::fputc('\n', stdout);
         });
         InstallFrontEnd(*ctx, !opts->headless);
-        setup(*ctx->engine, *ctx);
+        if (opts->demo) {
+            RegisterGallery(*ctx->engine);
+            OpenGallery(*ctx->engine);
+        } else {
+            setup(*ctx->engine, *ctx);
+        }
         if (!opts->script.empty()) {
             status = RunScript(*ctx, opts->script);
         } else if (opts->headless) {

@@ -16,6 +16,7 @@ class MainThreadDispatcher;
 class Assets;
 class Platform;
 class AudioSystem;
+struct FrontEnd;
 
 struct AppOptions {
     bool headless = false;
@@ -52,6 +53,7 @@ struct AppContext {
     std::unique_ptr<Assets> assets;
     std::unique_ptr<Platform> platform;
     std::unique_ptr<AudioSystem> audio;
+    std::shared_ptr<FrontEnd> frontEnd;  // window and renderer; outlives the engine's scenes
     std::unique_ptr<Engine> engine;
 
     std::vector<std::string> logLines;  // every log line as printed, for the driver

@@ -63,6 +63,8 @@ public:
     static Engine& Get() { return *current_; }
 
     const EngineServices& services() const { return services_; }
+    // The front end brings sound once it has started; headless runs may leave it silent or unset.
+    void SetAudio(AudioSystem* audio) { services_.audio = audio; }
     TimeState& time() { return time_; }
     Input& input() { return input_; }
     TweenManager& tweens() { return *tweens_; }

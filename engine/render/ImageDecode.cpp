@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "engine/render/SdlSupport.h"
+
 namespace qb {
 
 static const char* WebPStatusName(VP8StatusCode c) {
@@ -51,6 +53,7 @@ std::shared_ptr<PixelImage> DecodeImage(const std::vector<uint8_t>& bytes, std::
         return nullptr;
     }
     if (LooksLikeWebP(bytes)) return DecodeWebP(bytes, error);
+    sdl::InitImage();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!s) {

@@ -63,4 +63,7 @@ public:
     void SetVerticalNormalizedPosition(float v);
 };
 
+// Clips the drawing of everything under its object to the object's rect (a scroll view's viewport).
+class RectMask2D : public Behaviour {};
+
 }  // namespace qb
