@@ -83,8 +83,14 @@ void Tween::RewindToStart() {
     completed_ = false;
 }
 
+bool Tween::DropIfDead() {
+    if (Alive()) return false;
+    killed_ = true;
+    return true;
+}
+
 void Tween::Restart(bool includeDelay) {
-    if (killed_ || nested_) return;
+    if (killed_ || nested_ || DropIfDead()) return;
     ++gen_;
     RewindToStart();
     elapsedDelay_ = includeDelay ? 0 : delay_;
@@ -100,7 +106,7 @@ void Tween::Kill(bool complete) {
 }
 
 void Tween::Complete() {
-    if (killed_ || nested_ || completed_) return;
+    if (killed_ || nested_ || completed_ || DropIfDead()) return;
     if (loops_ < 0 && duration_ > 0) return;
     ++gen_;
     elapsedDelay_ = delay_;
@@ -150,21 +156,14 @@ float Tween::EaseValue(float t) const {
 
 bool Tween::Fire(const std::function<void()>& fn, uint32_t gen) {
     if (fn) Engine::Guard("Tween callback", fn);
-    if (!Alive()) {
-        killed_ = true;  // its target went away inside the callback: stop without another word
-        return false;
-    }
-    return Current(gen);
+    // Its target may have gone inside the callback: then stop without another word.
+    return !DropIfDead() && Current(gen);
 }
 
 // ---- playing ----
 
 void Tween::Step(double dt) {
-    if (killed_) return;
-    if (!Alive()) {
-        killed_ = true;
-        return;
-    }
+    if (killed_ || DropIfDead()) return;
     if (!playing_ || completed_) return;
     if (elapsedDelay_ < delay_) {
         elapsedDelay_ += dt;

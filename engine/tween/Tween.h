@@ -69,8 +69,6 @@ public:
     float Delay() const { return float(delay_); }
     Ease GetEase() const { return ease_; }
 
-    // Manager and sequence side.
-    void Step(double dt);
     bool Alive() const;  // target and link (when set) still exist
     bool killed() const { return killed_; }
 
@@ -87,6 +85,8 @@ protected:
     // completed from elsewhere or lost its target meanwhile, so the caller must stop.
     bool Fire(const std::function<void()>& fn, uint32_t gen);
     bool Current(uint32_t gen) const { return gen == gen_ && !killed_; }
+    // A tween whose target or link is gone is killed on sight, before it touches them.
+    bool DropIfDead();
 
     // Moves to `to` seconds after the delay (loops included), crossing loop ends on the way.
     void Goto(double to, bool fire);
@@ -107,6 +107,7 @@ protected:
 private:
     friend class TweenManager;
     friend class SequenceTween;
+    void Step(double dt);  // one frame of a tween the manager plays
 
     std::function<void()> onStart_, onUpdate_, onStepComplete_, onComplete_;
     Ref<Object> target_, link_;

@@ -328,12 +328,14 @@ TEST_F(TweenTest, ADestroyedTargetEndsItsTweenSilently) {
     auto* rt = Make("a");
     auto* img = rt->gameObject()->AddComponent<Image>();
     int updates = 0, completes = 0;
-    DOFade(img, 0, 1).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completes; });
-    DOScale(rt, 3, 1).OnComplete([&] { ++completes; });
+    auto fade = DOFade(img, 0, 1).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completes; });
+    auto scale = DOScale(rt, 3, 1).OnComplete([&] { ++completes; });
     auto linked = DOVirtual::Float(0, 1, 1, [&](float) { ++updates; }).SetLink(rt->gameObject());
     Step(10);
     Destroy(rt->gameObject());
     Step();  // destroyed at the end of this frame
+    fade.Complete();  // handles reaching a tween of a dead target leave the freed target alone
+    scale.Restart();
     int seen = updates;
     Step(120);
     EXPECT_EQ(updates, seen);

@@ -1,0 +1,126 @@
+// One engine frame's update phases over a busy scene: 2,000 objects under a canvas, 500 running
+// tweens, 200 routines waiting, 100 delayed calls pending; no renderer. Also the tween step alone.
+// Counts heap allocations per frame, since the frame loop is meant to run without any.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/routine/Routine.h"
+#include "engine/tween/DOTween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+std::atomic<long long> gAllocs{0};
+}
+
+void* operator new(std::size_t n) {
+    gAllocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace qb;
+
+constexpr int kObjects = 2000, kTweens = 500, kWaiters = 200, kInvokes = 100;
+
+struct Waiter : Behaviour {
+    void Start() override {
+        StartCoroutine([]() -> Routine { co_await Seconds(1000); }());
+    }
+};
+struct Caller : Behaviour {
+    int calls = 0;
+    void Start() override { Invoke("X", 1000, [this] { ++calls; }); }
+};
+
+// Canvas, 20 panels, 5 groups in each, leaves under the groups until there are 2,000 objects.
+struct Scene {
+    Engine engine{EngineServices{}};
+    std::vector<RectTransform*> leaves;
+
+    Scene() {
+        auto* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<CanvasScaler>();
+        canvas->AddComponent<Canvas>();
+        int count = 1;
+        std::vector<GameObject*> groups;
+        for (int p = 0; p < 20; ++p) {
+            auto* panel = GameObject::Create("Panel", canvas);
+            panel->AddComponent<CanvasGroup>();
+            ++count;
+            for (int g = 0; g < 5; ++g, ++count) groups.push_back(GameObject::Create("Group", panel));
+        }
+        for (size_t i = 0; count < kObjects; ++i, ++count) {
+            auto* leaf = GameObject::Create("Leaf", groups[i % groups.size()]);
+            leaf->AddComponent<Image>();
+            leaf->transform()->anchoredPosition = {float(i % 40) * 20, float(i / 40) * 20};
+            leaves.push_back(leaf->transform());
+        }
+        for (int i = 0; i < kWaiters; ++i) leaves[size_t(i)]->gameObject()->AddComponent<Waiter>();
+        for (int i = 0; i < kInvokes; ++i) leaves[size_t(kWaiters + i)]->gameObject()->AddComponent<Caller>();
+
+        // 450 single tweens of every common kind, and 50 sequences of two, all still running.
+        for (int i = 0; i < kTweens - 50; ++i) {
+            RectTransform* rt = leaves[size_t(i * 3)];
+            switch (i % 6) {
+                case 0: DOAnchorPos(rt, {500, 500}, 1000).SetEase(Ease::OutQuad); break;
+                case 1: DOScale(rt, 1.2f, 0.8f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine); break;
+                case 2: DOFade(rt->GetComponent<Image>(), 0.2f, 2).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::Linear); break;
+                case 3: DOLocalRotate(rt, 3.5f, 0.8f).SetLoops(-1).SetEase(Ease::OutBack, 2); break;
+                case 4: DOMove(rt, {1, 1, 0}, 1000); break;
+                case 5: DOShakeRotation(rt, 0.75f, 7, 2, 180).SetLoops(-1); break;
+            }
+        }
+        for (int i = 0; i < 50; ++i) {
+            RectTransform* rt = leaves[size_t(i * 3 + 1)];
+            DOTween::Sequence()
+                .Append(DOScale(rt, 1.05f, 0.3f).SetEase(Ease::Linear))
+                .Append(DOScale(rt, 1.f, 0.3f).SetEase(Ease::Linear))
+                .SetLoops(-1);
+        }
+        // Past the first frames: behaviours started, routines waiting, nested tweens handed over.
+        for (int i = 0; i < 3; ++i) engine.Frame(1.0 / 60);
+    }
+};
+
+void Report(benchmark::State& state, long long allocs) {
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(double(allocs) / double(state.iterations()), benchmark::Counter::kDefaults);
+}
+
+void BM_Frame(benchmark::State& state) {
+    Scene scene;
+    if (scene.engine.tweens().ActiveCount() != size_t(kTweens) || scene.engine.RoutineCount() != size_t(kWaiters) ||
+        scene.engine.InvokeCount() != size_t(kInvokes)) {
+        state.SkipWithError("scene not as built");
+        return;
+    }
+    long long before = gAllocs.load();
+    for (auto _ : state) scene.engine.Frame(1.0 / 60);
+    Report(state, gAllocs.load() - before);
+    state.counters["tweens"] = double(scene.engine.tweens().ActiveCount());
+    state.counters["behaviours"] = double(scene.engine.BehaviourCount());
+}
+BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+
+void BM_TweenStep(benchmark::State& state) {
+    Scene scene;
+    long long before = gAllocs.load();
+    for (auto _ : state) scene.engine.tweens().Update(1.0 / 60, 1.0 / 60);
+    Report(state, gAllocs.load() - before);
+}
+BENCHMARK(BM_TweenStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
