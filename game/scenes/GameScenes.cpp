@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/SceneArt.h"
 
@@ -34,7 +35,7 @@ void BuildBareScene(const std::string& name, const std::string& art, Color fallb
 
 void RegisterGameScenes(Engine& engine) {
     engine.RegisterScene("Loading", [](Scene& s) { BuildLoadingScene(s); });
-    engine.RegisterScene("Game", [](Scene&) { BuildBareScene("Game", "UI/bg_quiz", Color::Hex(0x1E5AA8)); });
+    engine.RegisterScene("Game", [](Scene& s) { BuildGameScene(s); });
     engine.RegisterScene("Start", [](Scene&) { BuildBareScene("Start", "UI/bg_home", Color::Hex(0x2B2F77)); });
 }
 

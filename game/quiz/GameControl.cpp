@@ -1,0 +1,514 @@
+// The quiz scene's controller.
+#include "game/quiz/GameControl.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/net/WebClient.h"
+#include "engine/tween/DOTween.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextMetrics.h"
+#include "game/ads/Analytics.h"
+#include "game/ads/FlurryMsg.h"
+#include "game/core/GameCommon.h"
+#include "game/core/GameData.h"
+#include "game/core/Loader.h"
+#include "game/core/MPlayerPrefs.h"
+#include "game/core/Settings.h"
+#include "game/economy/CounterHooks.h"
+#include "game/quiz/Clock.h"
+#include "game/quiz/FailTextAnim.h"
+#include "game/quiz/Option.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/ButtonColor.h"
+#include "game/ui/PanelManager.h"
+
+namespace qb {
+
+GameControl* GameControl::single = nullptr;
+GameControl::Links GameControl::links;
+
+namespace {
+
+Random& Rng() {
+    static Random fallback{1};
+    Engine* e = Engine::Current();
+    return (e && e->services().random) ? *e->services().random : fallback;
+}
+
+void PlayClick() {
+    if (AudioManager::single) AudioManager::single->PlayClick();
+}
+
+void Scale(Option* o, float s) {
+    if (!o) return;
+    DOTween::Kill(o->transform());
+    o->transform()->localScale = Vec3{s, s, s};
+}
+
+// Decodes one UTF-8 sequence at i (advancing i); bad bytes read as U+FFFD one at a time.
+char32_t NextCodePoint(const std::string& s, size_t& i) {
+    unsigned char c = s[i];
+    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) { ++i; return 0xFFFD; }
+    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k < len; ++k) {
+        unsigned char cc = s[i + k];
+        if ((cc >> 6) != 2) { ++i; return 0xFFFD; }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    i += len;
+    return cp;
+}
+
+}  // namespace
+
+void GameControl::Awake() {
+    single = this;
+    picbaseurl = Settings::Get().pictureHost + "/trivia/";
+    CounterHooks::SetQuiz(this, [this] { return isStart; }, [this](bool p) { timePause = p; });
+}
+
+void GameControl::OnDestroy() {
+    CounterHooks::ClearQuiz(this);
+    if (single == this) single = nullptr;
+}
+
+void GameControl::Start() { Rolling(); }
+
+void GameControl::OnApplicationFocus(bool focused) { timePause = !focused; }
+
+std::optional<std::string> GameControl::ShownAnswer() const {
+    if (question.empty() || !QuestionText || QuestionText->text.empty()) return std::nullopt;
+    return answer();
+}
+
+// ---- level start ----
+
+void GameControl::Rolling() {
+    if (PanelManager::single) PanelManager::single->OpenRollingPanel();
+    if (QuestionText) QuestionText->text.clear();
+    if (questionJindu) questionJindu->text.clear();
+    if (Picture) Picture->sprite = placeholder;
+    Reset();
+    if (failText) failText->Reset();
+}
+
+void GameControl::InitTrivia(const std::string& cat) {
+    if (links.GuideEndRolling) links.GuideEndRolling();
+    category = cat;
+    level = GameCommon::level();
+    SetAdBtn();
+    auto it = GameData::categoryDic.find(category);
+    if (it == GameData::categoryDic.end()) {
+        Log::Error("GameControl: no questions for category \"" + category + "\"");
+        CategoryDic.clear();
+    } else {
+        CategoryDic = it->second;
+    }
+    if (links.InitRankPoint) links.InitRankPoint(category);
+    if (links.ExpertOnNewLevel) links.ExpertOnNewLevel(category);
+    restTime = 0;
+    numbers = 3;
+    answer_count = 1;
+    wasChanged = false;
+    Invoke("ShowGuide", 0.05f, [this] { ShowGuide(); });
+    Invoke("ShowRatePanel", 0.4f, [this] { ShowRatePanel(); });
+    SetBoosterNormal(deleteBtn);
+    SetBoosterNormal(resetbtn);
+    ReadQuestion();
+}
+
+void GameControl::ShowGuide() {
+    if (links.GuideShowGuide) links.GuideShowGuide();
+}
+
+std::array<int, 4> GameControl::ShuffleOrder(Random& random) {
+    std::vector<int> rest{0, 1, 2, 3};
+    std::array<int, 4> order{};
+    for (int k = 0; k < 4; ++k) {
+        int pick = random.Range(0, int(rest.size()));
+        order[k] = rest[pick];
+        rest.erase(rest.begin() + pick);
+        Log::Info("random option : " + std::to_string(order[k]));
+    }
+    return order;
+}
+
+void GameControl::ReadQuestion() {
+    int n = int(CategoryDic.size());
+    if (n == 0) {
+        Log::Error("GameControl: category \"" + category + "\" has no questions; nothing to ask");
+        return;
+    }
+    int i = GameCommon::GetQuestionIndex(category);
+    index = i;
+    // Past the end of the list every question is a random one, repeats allowed.
+    int r = (i >= 0 && i < n) ? i : Rng().Range(0, n);
+    std::vector<std::string> record = CategoryDic[r];
+    if (record.size() < GameData::kQuestionFields) {
+        Log::Error("GameControl: question record " + std::to_string(r) + " of \"" + category + "\" has " +
+                   std::to_string(record.size()) + " fields; missing ones read empty");
+        record.resize(GameData::kQuestionFields);
+    }
+    questID = record[0];
+    picName = record[1];
+    question = record[2];
+    for (int k = 0; k < 4; ++k) options[k] = record[3 + k];
+    GameCommon::SetQuestionIndex(category, index + 1);
+
+    if (questionJindu) {
+        questionJindu->text = std::to_string(answer_count) + " / " + std::to_string(numbers);
+        questionJindu->gameObject()->SetActive(true);
+    }
+    if (QuestionText) {
+        QuestionText->text = question;
+        QuestionText->gameObject()->SetActive(true);
+    }
+    if (rankPoint) rankPoint->SetActive(false);
+    if (quiz::Clock::single && quiz::Clock::single->text) quiz::Clock::single->text->text.clear();
+
+    std::array<int, 4> order = ShuffleOrder(Rng());
+    for (int k = 0; k < 4; ++k) {
+        if (!OptionsList[k]) continue;
+        OptionsList[k]->InitOption(options[order[k]]);
+        Scale(OptionsList[k], 0);
+    }
+
+    if (picName != "NONE") {
+        SetQuestionImage(picName);
+    } else if (Picture) {
+        // A text-only question shows the neutral placeholder rather than the last picture.
+        Picture->sprite = placeholder;
+        Picture->gameObject()->SetActive(true);
+    }
+    if (QuestionText) QuestionText->alignment = TextAnchor::MiddleCenter;
+
+    isStart = isWin = isAnswered = wasRemove = false;
+    StopClock();
+    if (quiz::Clock::single) quiz::Clock::single->SetClock(30);
+    Invoke("ShowOption", 0, [this] { ShowOption(); });
+    Invoke("StartClock", 0.5f, [this] { StartClock(); });
+    SetBoosterNormal(deleteBtn);
+    if (links.ExpertOnNewQuestion) links.ExpertOnNewQuestion();
+    if (failText) failText->Reset();
+}
+
+void GameControl::ShowOption() {
+    for (int k = 0; k < 4; ++k) {
+        Option* o = OptionsList[k];
+        if (!o) continue;
+        DOTween::Kill(o->transform());
+        auto t = DOScale(o->transform(), 1.f, 0.25f).SetDelay(0.1f * k);
+        if (k == 3) {
+            t.OnComplete([this] {
+                isStart = true;
+                Log::Info("is Start");
+            });
+        }
+    }
+}
+
+// ---- picture ----
+
+std::string GameControl::EscapeForUrl(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string GameControl::PictureUrl(const std::string& base, const std::string& name) {
+    return base + "/trivia/" + EscapeForUrl(name) + ".jpg";
+}
+
+void GameControl::SetQuestionImage(const std::string& name) {
+    if (!Picture) return;
+    Picture->sprite = placeholder;
+    Picture->gameObject()->SetActive(true);
+    Engine& e = Engine::Get();
+    Assets* assets = e.services().assets;
+    std::string packed = "Picture/" + name;
+    if (assets && Assets::IsSafeName(packed) && !assets->Resolve(packed).empty()) {
+        if (SpritePtr s = assets->LoadSprite(packed)) {
+            Picture->sprite = s;
+            return;
+        }
+    }
+    const std::string& host = Settings::Get().pictureHost;
+    WebClient* web = e.services().web;
+    if (host.empty() || !web) {
+        Log::Warning("GameControl: picture \"" + name + "\" is not packed and no picture host is set");
+        return;
+    }
+    if (!Settings::IsAcceptableHost(host, true)) {
+        Log::Error("GameControl: picture host \"" + host + "\" is not https:// (or loopback http://); not downloading");
+        return;
+    }
+    std::string url = PictureUrl(host, name);
+    Log::Info(url);
+    Ref<GameControl> self(this);
+    std::string picture = name;
+    web->Get(url, 30)->OnComplete([self, picture](const WebResponse& r) {
+        GameControl* gc = self.Get();
+        if (!gc || !gc->Picture) return;
+        if (!r.ok) {
+            Log::Warning("GameControl: picture \"" + picture + "\" not downloaded (" + r.error + ")");
+            return;
+        }
+        std::string error;
+        SpritePtr s = Assets::SpriteFromBytes("WWW/" + picture, r.body, &error);
+        if (!s) {
+            Log::Warning("GameControl: picture \"" + picture + "\" is not an image (" + error + ")");
+            return;
+        }
+        s->pivot = {0, 0};
+        Log::Info("WWWPicture:" + std::to_string(int(s->rect.w)) + "-" + std::to_string(int(s->rect.h)));
+        gc->Picture->sprite = s;
+    });
+}
+
+// ---- clock ----
+
+void GameControl::StopClock() {
+    if (clock_.Running()) StopCoroutine(clock_);
+    clock_ = {};
+}
+
+void GameControl::StartClock() {
+    StopClock();
+    clock_ = StartCoroutine(ClockRoutine());
+}
+
+Routine GameControl::ClockRoutine() {
+    if (clockTime) clockTime->SetActive(true);
+    targetTime = 30;
+    if (quiz::Clock::single) quiz::Clock::single->SetClock(30);
+    while (others_isGuide) co_await NextFrame();
+    while (true) {
+        co_await Seconds(1);
+        if (timePause) continue;
+        targetTime -= 1;
+        if (quiz::Clock::single) quiz::Clock::single->SetClock(targetTime);
+        Log::Info(std::to_string(targetTime));
+        if (isWin) {
+            restTime += targetTime;
+            co_return;
+        }
+        if (targetTime <= 0) {
+            // A pausing panel still open (focus came back under it) holds the failure back.
+            while (PanelManager::single && PanelManager::single->activePanel) co_await NextFrame();
+            TimeUp();
+            co_return;
+        }
+    }
+}
+
+void GameControl::TimeUp() {
+    isAnswered = true;
+    if (failText) {
+        failText->SetTimeUp();
+        failText->PlayAnim();
+    }
+    Option* right = RightButton();
+    for (Option* o : OptionsList) Scale(o, o == right ? 1.f : 0.f);
+    if (right) right->SetRight();
+    FlurryMsg::Report_QuestionFail(category, questID);
+    if (AudioManager::single) AudioManager::single->PlaySound(AudioManager::single->fail);
+    Invoke("AfterAnswerWrong", 2, [this] { AfterAnswerWrong(); });
+}
+
+// ---- answering ----
+
+bool GameControl::isOptionRight(const Option* option) const { return option && option->option == answer(); }
+
+Option* GameControl::RightButton() const {
+    for (Option* o : OptionsList)
+        if (o && o->option == answer()) return o;
+    return nullptr;
+}
+
+void GameControl::Check(Option* option) {
+    isAnswered = true;
+    isWin = isOptionRight(option);
+    Log::Info(std::string("isWin : ") + (isWin ? "True" : "False"));
+    if (clockTime) clockTime->SetActive(false);
+    if (isWin) {
+        AnswerRight(option);
+        GameCommon::SetCategoryPoint(category, GameCommon::GetCategoryPoint(category) + 1);
+    } else {
+        AnswerWrong(option);
+    }
+}
+
+void GameControl::AnswerRight(Option* option) {
+    for (Option* o : OptionsList) Scale(o, 0);
+    Scale(option, 1);
+    wasChanged = false;
+    answer_count += 1;
+    SetBoosterNormal(deleteBtn);
+    SetBoosterNormal(resetbtn);
+    Invoke("AfterAnswerRight", 0.25f, [this] { AfterAnswerRight(); });
+    FlurryMsg::Report_QuestionDone(category, questID);
+}
+
+void GameControl::AnswerWrong(Option* option) {
+    if (failText) {
+        failText->SetIncorrect();
+        failText->PlayAnim();
+    }
+    Option* right = RightButton();
+    for (Option* o : OptionsList) Scale(o, o == right ? 1.f : 0.f);
+    if (right) right->SetRight();
+    Scale(option, 1);
+    Invoke("AfterAnswerWrong", 2, [this] { AfterAnswerWrong(); });
+    StopClock();
+    FlurryMsg::Report_QuestionFail(category, questID);
+}
+
+void GameControl::AfterAnswerRight() { StartCoroutine(PraiseRoutine()); }
+
+Routine GameControl::PraiseRoutine() {
+    co_await Seconds(0.1);
+    if (bravo) {
+        // The banner pops up below its resting place and rises into it as it fades.
+        GameObject* banner = bravo->gameObject();
+        RectTransform* rt = bravo->transform();
+        DOTween::Kill(rt);
+        DOTween::Kill(bravo);
+        banner->SetActive(true);
+        bravo->alpha = 1;
+        rt->SetLocalPosition({rt->localPosition().x, -120});
+        DOLocalMoveY(rt, 0, 0.3f).SetEase(Ease::OutQuad).OnComplete([this, banner] {
+            banner->SetActive(false);
+            ShowRankPoint();
+        });
+        DOFade(bravo, 0, 0.3f).SetEase(Ease::OutQuad);
+    } else {
+        ShowRankPoint();
+    }
+    if (numbers < answer_count) {
+        Invoke("Success", 1.5f, [this] { Success(); });
+        if (links.SuccessInit) links.SuccessInit();
+        GameCommon::SetLevel(level + 1);
+    } else {
+        Invoke("ReadQuestion", 1.5f, [this] { ReadQuestion(); });
+    }
+}
+
+void GameControl::AfterAnswerWrong() {
+    Log::Info("Open Fail");
+    if (PanelManager::single) PanelManager::single->OpenFailPanel();
+}
+
+void GameControl::ShowRankPoint() {
+    if (rankPoint) rankPoint->SetActive(true);
+    if (links.UpdateRankPoint) links.UpdateRankPoint();
+}
+
+bool GameControl::LevelPacingPasses(int L) {
+    if (L < Loader::after_level) return false;
+    if (L >= Loader::after_level_every_one) return true;
+    return Loader::every_level != 0 && L % Loader::every_level == 0;
+}
+
+void GameControl::Success() {
+    if (LevelPacingPasses(GameCommon::level()) && Loader::interad_delay == 0) {
+        if (links.ShowInterAd) links.ShowInterAd();
+        Log::Error("<Admob interdelay>nodelay ad : 0");
+    }
+    if (links.SuccessSetPassReward) links.SuccessSetPassReward(restTime);
+    if (links.SuccessOpen) links.SuccessOpen();
+    FlurryMsg::Report_LevelPass(category, level);
+    Analytics::TrackLevelMilestone(level);
+}
+
+void GameControl::Reset() {
+    for (Option* o : OptionsList) Scale(o, 0);
+}
+
+// ---- rating prompt ----
+
+bool GameControl::IsFirstEnterLevel(int n) { return !MPlayerPrefs::HasKey("firstlevel" + std::to_string(n)); }
+
+void GameControl::SaveFirstEnterLevel(int n) {
+    MPlayerPrefs::SetInt("firstlevel" + std::to_string(n), 1);
+    MPlayerPrefs::Save();
+}
+
+void GameControl::ShowRatePanel() {
+    if (MPlayerPrefs::HasKey("AlreadyRate") && MPlayerPrefs::GetInt("AlreadyRate") == 1) return;
+    int stored = GameCommon::level();
+    for (int L : Loader::review_level) {
+        if (L != stored || !IsFirstEnterLevel(L)) continue;
+        SaveFirstEnterLevel(L);
+        if (MPlayerPrefs::GetInt("RatePanelOpenCount") > 2) return;
+        if (PanelManager::single) PanelManager::single->OpenRatePanel();
+        return;
+    }
+}
+
+// ---- buttons ----
+
+void GameControl::SetBoosterNormal(GameObject* btn) {
+    if (!btn) return;
+    if (auto* c = btn->GetComponent<ButtonColor>()) c->SetNormal();
+}
+
+void GameControl::SetAdBtn() {
+    if (!adbtn) return;
+    bool loaded = links.rewardedAdIsLoaded && links.rewardedAdIsLoaded();
+    adbtn->gameObject()->SetActive(GameCommon::level() != 1 && loaded);
+}
+
+void GameControl::WacthAds() {
+    if (!links.rewardedAdIsLoaded || !links.rewardedAdIsLoaded()) return;
+    PlayClick();
+    SetAdBtn();
+    if (links.UserChoseToWatchAd) links.UserChoseToWatchAd(4);
+    FlurryMsg::Report_RewardAd("icon");
+}
+
+void GameControl::Back() {
+    if (PanelManager::single) PanelManager::single->OpenPausePanel();
+    PlayClick();
+}
+
+// ---- text measurement ----
+
+float GameControl::CalculateLengthOfText(const std::string& message, const Text* text) {
+    if (!text) return 0;
+    float total = 0;
+    for (size_t i = 0; i < message.size();) {
+        char32_t cp = NextCodePoint(message, i);
+        if (!FontHasCharacter(text->font, cp))
+            Log::Warning("GameControl: font " + text->font + " lacks U+" + std::to_string(uint32_t(cp)));
+        total += CharacterAdvance(text->font, text->fontSize, cp);
+    }
+    return total;
+}
+
+int GameControl::CalculateRowOfText(const std::string& message, const Text* text) {
+    if (!text) return 1;
+    float width = text->transform()->rectSize().x;
+    if (width <= 0) return 1;
+    return int(CalculateLengthOfText(message, text) / width) + 1;
+}
+
+}  // namespace qb

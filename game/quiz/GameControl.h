@@ -1,0 +1,141 @@
+// The quiz scene's controller: one level of three questions of a category, each with shuffled
+// options, a picture and a 30-second clock; right answers move on, a wrong one or a time-out
+// reveals the right option and hands over to the fail panel.
+#pragma once
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/Sprite.h"
+
+namespace qb {
+
+class Text;
+class Image;
+class CanvasGroup;
+class GameObject;
+class Option;
+class FailTextAnim;
+class Random;
+
+class GameControl : public Behaviour {
+public:
+    static GameControl* single;
+
+    // Calls into screens that sit in other folders (rank meter, success panel, ask-an-expert
+    // booster, tutorial, ad policy). Each is set by that screen, or by the layout, and looks its
+    // target up when called; an empty one does nothing, as a screen missing from the scene would.
+    struct Links {
+        std::function<void(const std::string&)> InitRankPoint;  // RankPoint.InitRankPoint
+        std::function<void()> UpdateRankPoint;                  // RankPoint.UpdateRankPoint
+        std::function<void(const std::string&)> ExpertOnNewLevel;  // ExpertCaller.OnNewLevel
+        std::function<void()> ExpertOnNewQuestion;              // ExpertCaller.OnNewQuestion
+        std::function<void()> SuccessInit;                      // SuccessPanel.Init
+        std::function<void(int)> SuccessSetPassReward;          // SuccessPanel.SetPassReward
+        std::function<void()> SuccessOpen;                      // SuccessPanel.Open
+        std::function<void()> SuccessClose;                     // SuccessPanel.Close
+        std::function<void()> GuideEndRolling;                  // GuideManager.endRolling = true
+        std::function<void()> GuideShowGuide;                   // GuideManager.ShowGuide
+        std::function<bool()> rewardedAdIsLoaded;               // AdManager.rewardedAdIsLoaded
+        std::function<void(int)> UserChoseToWatchAd;            // AdManager.UserChoseToWatchAd
+        std::function<void()> ShowInterAd;                      // AdManager.ShowInterAd
+    };
+    static Links links;
+
+    // Level state.
+    std::string category;
+    std::string questID;
+    std::string picName = "NONE";
+    std::string picbaseurl;
+    std::string question;
+    std::array<std::string, 4> options;  // record order: element 0 is the right answer
+    int level = 1;
+    int numbers = 3;
+    int answer_count = 1;
+    std::vector<std::vector<std::string>> CategoryDic;
+    int index = 0;
+    bool isWin = false;
+    bool isAnswered = false;
+    bool isStart = false;
+    bool others_isGuide = false;
+    int restTime = 0;
+    int targetTime = 30;
+    bool timePause = false;
+    bool wasRemove = false;
+    bool wasChanged = false;
+
+    // Layout references.
+    Text* questionJindu = nullptr;
+    GameObject* rankPoint = nullptr;  // the rank meter's object
+    Text* QuestionText = nullptr;
+    Image* Picture = nullptr;
+    SpritePtr placeholder;
+    std::array<Option*, 4> OptionsList{};
+    GameObject* clockTime = nullptr;
+    FailTextAnim* failText = nullptr;
+    CanvasGroup* bravo = nullptr;
+    GameObject* deleteBtn = nullptr;
+    GameObject* resetbtn = nullptr;
+    Image* adbtn = nullptr;
+
+    const std::string& answer() const { return options[0]; }
+    // The right answer while a question is on screen (for the scenario driver).
+    std::optional<std::string> ShownAnswer() const;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool focused) override;
+
+    void Rolling();
+    void InitTrivia(const std::string& category);
+    void ReadQuestion();
+    void ShowOption();
+    void StartClock();
+    void SetTimePause() { timePause = true; }
+    void SetTimeContinue() { timePause = false; }
+    void TimeUp();
+    void Check(Option* option);
+    void AnswerRight(Option* option);
+    void AnswerWrong(Option* option);
+    void AfterAnswerRight();
+    void AfterAnswerWrong();
+    void ShowRankPoint();
+    void Success();
+    bool isOptionRight(const Option* option) const;
+    void Reset();
+    void WacthAds();
+    void SetAdBtn();
+    void Back();
+    void SetQuestionImage(const std::string& name);
+    void ShowGuide();
+    void ShowRatePanel();
+
+    static bool IsFirstEnterLevel(int n);
+    static void SaveFirstEnterLevel(int n);
+    static float CalculateLengthOfText(const std::string& message, const Text* text);
+    static int CalculateRowOfText(const std::string& message, const Text* text);
+
+    // The between-level interstitial's level pacing test for stored level L.
+    static bool LevelPacingPasses(int level);
+    // The picture host address of a picture name: base + "/trivia/" + escaped name + ".jpg".
+    static std::string PictureUrl(const std::string& base, const std::string& name);
+    // Percent-encodes every byte outside the unreserved set (letters, digits, - . _ ~).
+    static std::string EscapeForUrl(const std::string& text);
+    // Four distinct positions 0..3 drawn one at a time from those remaining, in draw order.
+    static std::array<int, 4> ShuffleOrder(Random& random);
+
+private:
+    Routine ClockRoutine();
+    Routine PraiseRoutine();
+    void StopClock();
+    Option* RightButton() const;
+    void SetBoosterNormal(GameObject* btn);
+    Coroutine clock_;
+};
+
+}  // namespace qb

@@ -1,0 +1,63 @@
+// One answer button of the quiz.
+#include "game/quiz/Option.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Graphic.h"
+#include "game/ads/FlurryMsg.h"
+#include "game/quiz/GameControl.h"
+#include "game/ui/AudioManager.h"
+
+namespace qb {
+
+void Option::SetOutlines(float r, float g, float b, float a) {
+    if (!optionText) return;
+    auto outlines = optionText->gameObject()->GetComponents<Outline>();
+    for (size_t i = 0; i < outlines.size() && i < 2; ++i) outlines[i]->effectColor = Color(r, g, b, a);
+}
+
+void Option::InitOption(const std::string& text) {
+    option = text;
+    if (optionText) optionText->text = text;
+    if (optionBtn) optionBtn->sprite = blue;
+    SetOutlines(0, 0.25f, 0.35f, 0.25f);
+    SetMark(false);
+}
+
+void Option::SetRight() {
+    if (optionBtn) optionBtn->sprite = green;
+    SetOutlines(0.35f, 0.1f, 0.25f, 0.25f);
+}
+
+void Option::SetWrong() {
+    if (optionBtn) optionBtn->sprite = red;
+    SetOutlines(0.45f, 0.15f, 0, 0.25f);
+}
+
+void Option::SetMark(bool show) {
+    if (hintMark) hintMark->SetActive(show);
+}
+
+void Option::OnPointerClick(const PointerEvent&) {
+    GameControl* gc = GameControl::single;
+    if (!gc || !gc->isStart || gc->isAnswered) return;
+    OnClickOption();
+}
+
+void Option::OnClickOption() {
+    GameControl* gc = GameControl::single;
+    if (!gc) return;
+    FlurryMsg::Report_ClickOption(gc->category, gc->questID, option);
+    gc->Check(this);
+    if (gc->isWin) {
+        Log::Info("GREEN");
+        if (AudioManager::single) AudioManager::single->PlaySound(AudioManager::single->hint);
+        if (optionBtn) optionBtn->sprite = green;
+    } else {
+        Log::Info("RED");
+        if (AudioManager::single) AudioManager::single->PlaySound(AudioManager::single->fail);
+        if (optionBtn) optionBtn->sprite = red;
+    }
+}
+
+}  // namespace qb

@@ -1,0 +1,529 @@
+// Layout of the quiz scene: background, top bar with the three counters and their layers, the
+// clock row, the question board, the four options, the booster bar, the captions, the mask, the
+// category wheel and the pause panel. Layout only: behaviours get their references here.
+#include "game/scenes/GameScene.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/GameCommon.h"
+#include "game/core/Loader.h"
+#include "game/core/multiLangConst.h"
+#include "game/economy/CoinPanel.h"
+#include "game/economy/CounterPrefabs.h"
+#include "game/economy/EnergyPanel.h"
+#include "game/economy/FamePanel.h"
+#include "game/home/RollingItem.h"
+#include "game/home/RollingPanel.h"
+#include "game/quiz/Clock.h"
+#include "game/quiz/FailTextAnim.h"
+#include "game/quiz/GameControl.h"
+#include "game/quiz/GameLayout.h"
+#include "game/quiz/Option.h"
+#include "game/quiz/bravo.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/ButtonAnim.h"
+#include "game/ui/ButtonColor.h"
+#include "game/ui/Panel.h"
+#include "game/ui/PanelManager.h"
+#include "game/ui/PausePanel.h"
+
+namespace qb {
+
+namespace {
+
+const Color kInk = Color::Hex(0x2A1B5C);
+const Color kCream = Color::Hex(0xFFFAF0);
+
+SpritePtr Art(const std::string& name) {
+    Assets* assets = Engine::Get().services().assets;
+    return assets ? assets->LoadSprite(name) : nullptr;
+}
+
+// A stretchable copy of a picture; the cached original keeps no insets.
+SpritePtr Sliced(const std::string& name, float l, float t, float r, float b) {
+    SpritePtr base = Art(name);
+    if (!base) return nullptr;
+    auto s = std::make_shared<Sprite>(*base);
+    s->border = {l, b, r, t};
+    return s;
+}
+
+GameObject* Node(const std::string& name, GameObject* parent, float x, float y, float w, float h) {
+    auto* go = GameObject::Create(name, parent);
+    go->transform()->SetPos(x, y).SetSize(w, h);
+    return go;
+}
+
+GameObject* FullScreen(const std::string& name, GameObject* parent) {
+    auto* go = GameObject::Create(name, parent);
+    go->transform()->Stretch();
+    return go;
+}
+
+Image* Picture(GameObject* go, SpritePtr sprite, Color fallback = Color::White(), bool taps = false) {
+    auto* img = go->AddComponent<Image>();
+    img->raycastTarget = taps;
+    if (sprite) {
+        img->sprite = std::move(sprite);
+        if (!img->sprite->border.IsZero()) img->type = Image::Type::Sliced;
+    } else {
+        img->color = fallback;
+    }
+    return img;
+}
+
+Text* Label(GameObject* go, const std::string& text, int size, Color color, const std::string& font = "NotoSans-Bold",
+            TextAnchor align = TextAnchor::MiddleCenter) {
+    auto* t = go->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->font = font;
+    t->alignment = align;
+    return t;
+}
+
+void InkOutline(GameObject* go, float d = 3) {
+    auto* o = go->AddComponent<Outline>();
+    o->effectColor = Color(kInk.r, kInk.g, kInk.b, 0.9f);
+    o->effectDistance = {d, -d};
+}
+
+Button* Tap(GameObject* go, std::function<void()> fn) {
+    auto* b = go->AddComponent<Button>();
+    b->onClick.AddListener(std::move(fn));
+    go->AddComponent<ButtonAnim>();
+    return b;
+}
+
+// ---- top bar ----
+
+struct Layers {
+    GameObject* hide = nullptr;
+    GameObject* normal = nullptr;
+    GameObject* high = nullptr;
+};
+
+Layers MakeLayers(const std::string& who, GameObject* normalParent, GameObject* highParent, GameObject* hideParent) {
+    Layers l;
+    l.normal = FullScreen(who + "Normal", normalParent);
+    l.high = FullScreen(who + "High", highParent);
+    l.hide = FullScreen(who + "Hide", hideParent);
+    return l;
+}
+
+// One counter plate: the plate, its symbol at the left end and the number; returns the plate.
+GameObject* CounterPlate(const std::string& name, GameObject* parent, float x, const std::string& icon,
+                         RectTransform*& endPoint, Text*& number) {
+    auto* plate = GameObject::Create(name, parent);
+    plate->transform()->SetAnchors({0.5f, 1}, {0.5f, 1});
+    plate->transform()->SetPos(x, -92).SetSize(250, 88);
+    Picture(plate, Sliced("UI/topbar_plate", 48, 0, 48, 0), Color::Hex(0x1A1040), true);
+    auto* sym = Node("Icon", plate, -112, 2, 104, 104);
+    Picture(sym, Art(icon), Color::Hex(0xFFD43B));
+    endPoint = sym->transform();
+    auto* num = Node("Number", plate, 22, 2, 180, 70);
+    number = Label(num, "0", 44, Color::White());
+    InkOutline(num);
+    return plate;
+}
+
+// ---- quiz body ----
+
+Option* MakeOption(int k, GameObject* parent, float y, const SpritePtr& blue, const SpritePtr& green,
+                   const SpritePtr& red) {
+    auto* go = Node("Option" + std::to_string(k), parent, 0, y, 900, 150);
+    auto* img = Picture(go, blue, Color::Hex(0x3BA4F5), true);
+    auto* opt = go->AddComponent<Option>();
+    go->AddComponent<ButtonAnim>();
+    opt->optionBtn = img;
+    opt->blue = blue;
+    opt->green = green;
+    opt->red = red;
+    auto* label = Node("OptionText", go, 0, 4, 800, 124);
+    opt->optionText = Label(label, "", 46, Color::White());
+    opt->optionText->bestFit = true;
+    opt->optionText->minSize = 26;
+    opt->optionText->maxSize = 46;
+    for (int i = 0; i < 2; ++i) {
+        auto* o = label->AddComponent<Outline>();
+        o->effectDistance = i == 0 ? Vec2{3, -3} : Vec2{-2, 2};
+    }
+    auto* mark = Node("hintMark", go, 395, 8, 84, 84);
+    Picture(mark, Art("UI/hint_mark"), Color::Hex(0xFF1F1F));
+    mark->SetActive(false);
+    opt->hintMark = mark;
+    return opt;
+}
+
+GameObject* Booster(const std::string& name, GameObject* parent, float x, const std::string& art,
+                    const std::string& price) {
+    auto* go = Node(name, parent, x, 0, 176, 176);
+    Picture(go, Art(art), Color::Hex(0xA46BF5), true);
+    go->AddComponent<ButtonAnim>();
+    if (!price.empty()) {
+        auto* tag = Node("Price", go, 0, -92, 150, 56);
+        Picture(tag, Sliced("UI/topbar_plate", 48, 0, 48, 0), Color::Hex(0x1A1040));
+        auto* icon = Node("Icon", tag, -46, 2, 52, 52);
+        Picture(icon, Art("UI/energy"), Color::Hex(0x3FA9F5));
+        auto* num = Node("Number", tag, 18, 2, 80, 50);
+        Label(num, price, 32, Color::White());
+        InkOutline(num, 2);
+    }
+    return go;
+}
+
+ButtonColor* Greyable(GameObject* btn, const std::string& normal, const std::string& grey) {
+    auto* c = btn->AddComponent<ButtonColor>();
+    c->btnImg = {btn->GetComponent<Image>()};
+    c->normalbtn = {Art(normal)};
+    c->greybtn = {Art(grey)};
+    return c;
+}
+
+// ---- wheel ----
+
+RollingItem* MakeSlot(int k, GameObject* parent, float x) {
+    auto* go = Node("RollingItem" + std::to_string(k), parent, x, 40, 285, 342);
+    Picture(go, Art("UI/wheel_slot"), kCream, true);
+    auto* item = go->AddComponent<RollingItem>();
+    // Icon area x 50..250, y 44..244 and name strip y 262..318 of the 300x360 picture.
+    const float s = 285.f / 300.f;
+    auto* icon = Node("Icon", go, 0, (180 - 144) * s, 190, 190);
+    item->categoryIcon = Picture(icon, nullptr, Color::Hex(0xC6CCD6));
+    icon->GetComponent<Image>()->preserveAspect = true;
+    auto* name = Node("Name", go, 0, (180 - 290) * s, 250, 50);
+    item->name = Label(name, "", 34, Color::White());
+    item->name->bestFit = true;
+    item->name->minSize = 20;
+    item->name->maxSize = 34;
+    InkOutline(name, 2);
+    auto* rank = Node("Rank", go, 104, 138, 86, 86);
+    Picture(rank, Art("UI/star_full"), Color::Hex(0xFFD43B));
+    auto* rankNum = Node("rankText", rank, 0, -4, 70, 50);
+    item->rankText = Label(rankNum, "0", 32, Color::White());
+    InkOutline(rankNum, 2);
+    auto* badge = Node("newTap", go, -100, 136, 118, 118);
+    item->newTap = Picture(badge, Art("UI/badge_new"), Color::Hex(0xF5554A));
+    auto* badgeText = Node("NewText", badge, 0, 0, 110, 50);
+    Label(badgeText, multiLangConst::GetValue("New"), 30, Color::White());
+    InkOutline(badgeText, 2);
+    badge->SetActive(false);
+    return item;
+}
+
+// A strip of bulbs above and one below the slots, for one of the two blink phases.
+GameObject* LightStrips(const std::string& name, GameObject* parent, const std::string& art) {
+    auto* go = FullScreen(name, parent);
+    for (float y : {262.f, -182.f}) {
+        auto* strip = Node("Strip", go, 0, y, 930, 67);
+        Picture(strip, Art(art), Color::Hex(0xFFD43B));
+    }
+    return go;
+}
+
+RollingPanel* MakeWheel(GameObject* parent) {
+    auto* go = Node("RollingPanel", parent, 0, 0, 1000, 1400);
+    auto* panel = go->AddComponent<Panel>();
+    panel->easytoClose = false;  // the wheel is how a level starts; Back opens the pause panel instead
+    auto* frame = Node("Frame", go, 0, -30, 980, 1240);
+    Picture(frame, Sliced("UI/panel_dialog", 96, 96, 96, 112), kCream, true);
+
+    auto* ribbon = Node("Ribbon", go, 0, 585, 860, 190);
+    Picture(ribbon, Sliced("UI/ribbon", 160, 0, 160, 0), Color::Hex(0xF5554A));
+    auto* title = Node("title", ribbon, 0, 14, 700, 110);
+    auto* wheel = go->AddComponent<RollingPanel>();
+    wheel->title = Label(title, "", 64, Color::White());
+    InkOutline(title, 4);
+
+    auto* tap = Node("tapCategoryText", go, 0, 390, 860, 110);
+    wheel->tapCategoryText = Label(tap, "", 44, kInk);
+    wheel->tapCategoryText->bestFit = true;
+    wheel->tapCategoryText->minSize = 26;
+    wheel->tapCategoryText->maxSize = 44;
+
+    wheel->light1 = LightStrips("light1", go, "UI/wheel_lights_a");
+    wheel->light2 = LightStrips("light2", go, "UI/wheel_lights_b");
+    wheel->light2->SetActive(false);
+
+    for (int k = 0; k < 3; ++k) wheel->items.push_back(MakeSlot(k, go, -300.f + 300.f * k));
+
+    auto* next = Node("nextCategory", go, 0, -300, 860, 120);
+    wheel->nextCategory = Label(next, "", 38, kInk);
+    wheel->nextCategory->bestFit = true;
+    wheel->nextCategory->minSize = 24;
+    wheel->nextCategory->maxSize = 38;
+
+    auto* reroll = Node("Rerolling", go, 0, -470, 480, 160);
+    Picture(reroll, Sliced("UI/btn_green", 52, 62, 52, 60), Color::Hex(0x5CCB3E), true);
+    Tap(reroll, [] {
+        if (RollingPanel::single) RollingPanel::single->Rerolling();
+    });
+    auto* rerollLabel = Node("rerollText", reroll, -70, 6, 260, 90);
+    wheel->rerollText = Label(rerollLabel, "", 48, Color::White());
+    wheel->rerollText->bestFit = true;
+    wheel->rerollText->minSize = 26;
+    wheel->rerollText->maxSize = 48;
+    InkOutline(rerollLabel, 3);
+    auto* coin = Node("Coin", reroll, 120, 6, 70, 70);
+    Picture(coin, Art("UI/coin"), Color::Hex(0xFFD43B));
+    auto* price = Node("RollCoins", reroll, 185, 6, 80, 70);
+    Label(price, std::to_string(Loader::roll_coins), 44, Color::White());
+    InkOutline(price, 3);
+
+    auto* close = Node("RollingClose", go, 440, 560, 120, 120);
+    Picture(close, Art("UI/btn_close"), Color::Hex(0xF5554A), true);
+    Tap(close, [] {
+        if (RollingPanel::single) RollingPanel::single->Close();
+    });
+    return wheel;
+}
+
+// ---- pause ----
+
+Panel* MakePause(GameObject* parent) {
+    auto* go = Node("PausePanel", parent, 0, 60, 760, 760);
+    auto* panel = go->AddComponent<Panel>();
+    auto* pause = go->AddComponent<PausePanel>();
+    pause->setTimePause = [](bool p) {
+        if (GameControl::single) GameControl::single->timePause = p;
+    };
+    // No curtain in this scene yet: the home screen loads directly.
+    pause->loadScene = [](const std::string& scene) { Engine::Get().LoadScene(scene); };
+    auto* frame = Node("Frame", go, 0, 0, 760, 760);
+    Picture(frame, Sliced("UI/panel_dialog", 96, 96, 96, 112), kCream, true);
+    // The pause sign: two bars.
+    for (float x : {-40.f, 40.f}) {
+        auto* bar = Node("PauseBar", go, x, 200, 50, 170);
+        auto* img = Picture(bar, Art("UI/white"), Color::White());
+        img->color = Color::Hex(0xA46BF5);
+    }
+    auto* btns = Node("btns", go, 0, -140, 600, 400);
+    pause->btns = btns;
+    auto* resume = Node("PauseResume", btns, 0, 90, 480, 160);
+    Picture(resume, Sliced("UI/btn_green", 52, 62, 52, 60), Color::Hex(0x5CCB3E), true);
+    Tap(resume, [] {
+        if (PausePanel::single) PausePanel::single->Close();
+    });
+    auto* resumeText = Node("Label", resume, 0, 6, 420, 100);
+    Label(resumeText, multiLangConst::GetValue("Continue"), 50, Color::White());
+    InkOutline(resumeText, 3);
+    auto* home = Node("PauseHome", btns, 0, -100, 480, 160);
+    Picture(home, Sliced("UI/btn_blue", 52, 62, 52, 60), Color::Hex(0x3BA4F5), true);
+    Tap(home, [] {
+        if (PausePanel::single) PausePanel::single->Back();
+    });
+    auto* homeText = Node("Label", home, 0, 6, 420, 100);
+    Label(homeText, multiLangConst::GetValue("Exit"), 50, Color::White());
+    InkOutline(homeText, 3);
+    return panel;
+}
+
+}  // namespace
+
+std::optional<std::string> QuizRightAnswer() {
+    return GameControl::single ? GameControl::single->ShownAnswer() : std::nullopt;
+}
+
+void BuildGameScene(Scene&) {
+    BuildScope scope;  // wire everything before any Awake runs
+    Engine& e = Engine::Get();
+
+    // Services of the scene.
+    auto* common = GameObject::Create("GameCommon");
+    common->AddComponent<GameCommon>();
+    auto* sound = GameObject::Create("AudioManager");
+    auto* music = GameObject::Create("bgm", sound);
+    auto* bgm = music->AddComponent<AudioSource>();
+    bgm->loop = true;
+    bgm->clip = e.services().audio ? e.services().audio->GetClip("bgm") : nullptr;
+    sound->AddComponent<AudioSource>();
+    sound->AddComponent<AudioManager>()->bgm = bgm;
+
+    auto* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<CanvasScaler>();
+    canvasObject->AddComponent<Canvas>()->Fit(e.screenWidth(), e.screenHeight());
+
+    auto* bg = FullScreen("Background", canvasObject);
+    Picture(bg, Art("UI/bg_quiz"), Color::Hex(0x3BA4F5));
+
+    // Containers in draw order: the quiz, its normal layers, then mask and panels, then the high layers.
+    auto* quiz = FullScreen("Quiz", canvasObject);
+    auto* normalLayers = FullScreen("NormalLayers", canvasObject);
+    auto* mask = FullScreen("Mask", canvasObject);
+    auto* panels = FullScreen("Panels", canvasObject);
+    auto* highLayers = FullScreen("HighLayers", canvasObject);
+    auto* hidden = FullScreen("HideLayers", canvasObject);
+    hidden->SetActive(false);
+
+    auto* gc = quiz->AddComponent<GameControl>();
+    gc->placeholder = Art("UI/question_placeholder");
+
+    // Top bar.
+    auto* back = GameObject::Create("BackButton", quiz);
+    back->transform()->SetAnchors({0.5f, 1}, {0.5f, 1});
+    back->transform()->SetPos(-462, -92).SetSize(130, 130);
+    Picture(back, Art("UI/btn_back"), Color::Hex(0x3BA4F5), true);
+    Tap(back, [] {
+        if (GameControl::single) GameControl::single->Back();
+    });
+
+    Layers coinL = MakeLayers("CoinLayer", normalLayers, highLayers, hidden);
+    Layers energyL = MakeLayers("EnergyLayer", normalLayers, highLayers, hidden);
+    Layers fameL = MakeLayers("FameLayer", normalLayers, highLayers, hidden);
+    Layers clockL = MakeLayers("ClockLayer", normalLayers, highLayers, hidden);
+
+    RectTransform* end = nullptr;
+    Text* number = nullptr;
+    auto* coinObj = CounterPlate("CoinPanel", coinL.normal, -172, "UI/coin", end, number);
+    auto* coin = coinObj->AddComponent<CoinPanel>();
+    coin->cointext = number;
+    coin->endPoint = end;
+    coin->coinimg = [](GameObject* p) { return Prefabs::CoinIcon(p); };
+    coin->normalSorting = coinL.normal;
+    coin->highSorting = coinL.high;
+    coin->hideSorting = coinL.hide;
+    Tap(coinObj, [] {
+        if (CoinPanel::single) CoinPanel::single->OpenShopPanel();
+    });
+
+    auto* energyObj = CounterPlate("EnergyPanel", energyL.normal, 112, "UI/energy", end, number);
+    auto* energy = energyObj->AddComponent<EnergyPanel>();
+    energy->engText = number;
+    energy->endPoint = end;
+    energy->energyImg = [](GameObject* p) { return Prefabs::EnergyIcon(p); };
+    energy->normalSorting = energyL.normal;
+    energy->highSorting = energyL.high;
+    energy->hideSorting = energyL.hide;
+    Tap(energyObj, [] {
+        if (EnergyPanel::single) EnergyPanel::single->OpenShopPanel();
+    });
+
+    // Fame shows only with the success panel.
+    auto* fameObj = CounterPlate("FamePanel", fameL.hide, 396, "UI/fame", end, number);
+    auto* fame = fameObj->AddComponent<FamePanel>();
+    fame->fameText = number;
+    fame->endPoint = end;
+    fame->fameimg = [](GameObject* p) { return Prefabs::FameIcon(p); };
+    fame->normalSorting = fameL.normal;
+    fame->highSorting = fameL.high;
+    fame->hideSorting = fameL.hide;
+
+    // Clock row: the clock, the rank meter's place and the question counter.
+    auto* clockObj = Node("Clock", clockL.normal, -360, 738, 176, 176);
+    Picture(clockObj, Art("UI/clock"), Color::Hex(0xFFA22E));
+    auto* clock = clockObj->AddComponent<quiz::Clock>();
+    auto* clockNum = Node("ClockText", clockObj, 0, -10, 110, 90);
+    clock->text = Label(clockNum, "", 56, Color(1, 0.9f, 0.8f, 1));
+    InkOutline(clockNum, 2);
+    clock->hideSorting = clockL.hide;
+    clock->normalSorting = clockL.normal;
+    clock->highSorting = clockL.high;
+    gc->clockTime = clockObj;
+
+    auto* rank = Node("rankPoint", quiz, 40, 738, 420, 72);
+    rank->SetActive(false);
+    gc->rankPoint = rank;
+
+    auto* progress = Node("questionJinduPlate", quiz, 380, 738, 230, 92);
+    Picture(progress, Sliced("UI/topbar_plate", 48, 0, 48, 0), Color::Hex(0x1A1040));
+    auto* jindu = Node("questionJindu", progress, 0, 2, 200, 80);
+    gc->questionJindu = Label(jindu, "", 46, Color::White());
+    InkOutline(jindu, 2);
+
+    // Question board.
+    auto* board = Node("QuestionBoard", quiz, 0, 290, 990, 700);
+    Picture(board, Sliced("UI/question_board", 60, 60, 60, 70), Color::White());
+    auto* pic = Node("Picture", board, 0, 112, 880, 410);
+    gc->Picture = Picture(pic, gc->placeholder, Color::Hex(0xEEF2FB));
+    gc->Picture->preserveAspect = true;
+    auto* qtext = Node("QuestionText", board, 0, -222, 900, 210);
+    gc->QuestionText = Label(qtext, "", 50, kInk);
+    gc->QuestionText->bestFit = true;
+    gc->QuestionText->minSize = 28;
+    gc->QuestionText->maxSize = 50;
+
+    // Praise banner and failure caption, over the board.
+    auto* praise = Node("Praise", quiz, 0, 290, 10, 10);
+    auto* banner = Node("bravo", praise, 0, 0, 800, 200);
+    auto* group = banner->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    auto* grade = banner->AddComponent<bravo>();
+    auto* gradeImg = Node("title", banner, 0, 0, 800, 200);
+    grade->excellent = Art("UI/praise/excellent");
+    grade->great = Art("UI/praise/great");
+    grade->good = Art("UI/praise/good");
+    grade->title = Picture(gradeImg, grade->great, Color::Hex(0xFFD43B));
+    banner->SetActive(false);
+    gc->bravo = group;
+
+    auto* captionAnchor = Node("FailCaption", quiz, 0, 400, 10, 10);
+    auto* caption = Node("failText", captionAnchor, 0, 325, 800, 200);
+    auto* fail = caption->AddComponent<FailTextAnim>();
+    fail->textImg = Picture(caption, nullptr, Color(1, 1, 1, 0));
+    fail->textImg->color = Color(1, 1, 1, 0);
+    for (const char* code : multiLangConst::Codes()) {
+        fail->timeout.push_back(Art(std::string("UI/caption/timeout_") + code));
+        fail->incorrect.push_back(Art(std::string("UI/caption/incorrect_") + code));
+    }
+    gc->failText = fail;
+
+    // Options, anchored to the bottom so a taller screen opens room above the booster bar.
+    auto* options = GameObject::Create("Options", quiz);
+    options->transform()->SetAnchors({0.5f, 0}, {0.5f, 0});
+    options->transform()->SetPos(0, 585).SetSize(900, 640);
+    SpritePtr blue = Sliced("UI/btn_option_blue", 56, 66, 56, 64);
+    SpritePtr green = Sliced("UI/btn_option_green", 56, 66, 56, 64);
+    SpritePtr red = Sliced("UI/btn_option_red", 56, 66, 56, 64);
+    for (int k = 0; k < 4; ++k) gc->OptionsList[k] = MakeOption(k, options, 240.f - 160.f * k, blue, green, red);
+
+    // Booster bar.
+    auto* buttons = GameObject::Create("Buttons", quiz);
+    buttons->transform()->SetAnchors({0.5f, 0}, {0.5f, 0});
+    buttons->transform()->SetPos(0, 140).SetSize(1000, 200);
+    auto* del = Booster("deleteBtn", buttons, -345, "UI/booster_remove", std::to_string(Loader::remove_coins));
+    Greyable(del, "UI/booster_remove", "UI/booster_remove_grey");
+    auto* reset = Booster("resetBtn", buttons, -115, "UI/booster_change", std::to_string(Loader::change_coins));
+    Greyable(reset, "UI/booster_change", "UI/booster_change_grey");
+    auto* expert = Booster("ExpertCaller", buttons, 115, "UI/booster_expert", std::to_string(Loader::expert_coins));
+    Greyable(expert, "UI/booster_expert", "UI/booster_expert_grey");
+    auto* ad = Booster("adbtn", buttons, 345, "UI/booster_video", "");
+    Tap(ad, [] {
+        if (GameControl::single) GameControl::single->WacthAds();
+    });
+    gc->deleteBtn = del;
+    gc->resetbtn = reset;
+    gc->adbtn = ad->GetComponent<Image>();
+    ad->SetActive(false);
+
+    auto* layout = quiz->AddComponent<GameLayout>();
+    layout->Buttons = buttons->transform();
+    layout->Options = options->transform();
+
+    // Modal mask and panels.
+    auto* maskImg = Picture(mask, Art("UI/mask"), Color::Black(), true);
+    maskImg->color = Color(0, 0, 0, 0);
+    mask->SetActive(false);
+    RollingPanel* wheel = MakeWheel(panels);
+    Panel* pausePanel = MakePause(panels);
+
+    auto* managerObj = GameObject::Create("PanelManager");
+    auto* manager = managerObj->AddComponent<PanelManager>();
+    manager->mask = maskImg;
+    manager->rollingPanel = wheel->GetComponent<Panel>();
+    manager->pausePanel = pausePanel;
+    manager->isGuide = [] { return GameControl::single && GameControl::single->others_isGuide; };
+}
+
+}  // namespace qb
