@@ -1,5 +1,6 @@
 // The ten-step number count shared by the three currency counters.
 #pragma once
+#include <climits>
 #include <string>
 
 namespace qb {
@@ -21,6 +22,15 @@ struct CountSteps {
         return std::to_string(static_cast<long long>(value));
     }
     static std::string Show(int value) { return std::to_string(value); }
+    // a + b, held at the int range instead of wrapping (a wild grant must not corrupt a total).
+    static int Add(int a, int b) {
+        long long r = static_cast<long long>(a) + b;
+        return r > INT_MAX ? INT_MAX : (r < INT_MIN ? INT_MIN : static_cast<int>(r));
+    }
+    static int Sub(int a, int b) {
+        long long r = static_cast<long long>(a) - b;
+        return r > INT_MAX ? INT_MAX : (r < INT_MIN ? INT_MIN : static_cast<int>(r));
+    }
     // The number a counter's text shows; false (and `out` untouched) when it is not a number.
     static bool Parse(const std::string& text, float& out);
 };

@@ -26,8 +26,19 @@ struct ShownHook {
         return b->gameObject() && b->gameObject()->activeInHierarchy();
     }
 };
+struct ShopHook {
+    Ref<Behaviour> owner;
+    std::function<void()> setShop1, setShop2;
+};
 QuizHook quiz;
 ShownHook wheel, success;
+ShopHook shop;
+
+bool Call(const Ref<Behaviour>& owner, const std::function<void()>& fn, const char* where) {
+    if (!owner || !fn) return false;
+    Engine::Guard(where, fn);
+    return true;
+}
 }  // namespace
 
 void CounterHooks::SetQuiz(Behaviour* owner, std::function<bool()> isStart, std::function<void(bool)> setTimePause) {
@@ -37,10 +48,14 @@ void CounterHooks::SetWheel(Behaviour* owner, std::function<bool()> isShown) { w
 void CounterHooks::SetSuccessPanel(Behaviour* owner, std::function<bool()> isShown) {
     success = {Ref<Behaviour>(owner), std::move(isShown)};
 }
+void CounterHooks::SetShop(Behaviour* owner, std::function<void()> setShop1, std::function<void()> setShop2) {
+    shop = {Ref<Behaviour>(owner), std::move(setShop1), std::move(setShop2)};
+}
 void CounterHooks::Clear() {
     quiz = {};
     wheel = {};
     success = {};
+    shop = {};
 }
 void CounterHooks::ClearQuiz(Behaviour* owner) {
     if (quiz.owner.Get() == owner) quiz = {};
@@ -58,5 +73,7 @@ void CounterHooks::SetTimePause(bool paused) {
 }
 bool CounterHooks::WheelShown() { return wheel.Shown(); }
 bool CounterHooks::SuccessPanelShown() { return success.Shown(); }
+bool CounterHooks::SetShop1() { return Call(shop.owner, shop.setShop1, "CounterHooks SetShop1"); }
+bool CounterHooks::SetShop2() { return Call(shop.owner, shop.setShop2, "CounterHooks SetShop2"); }
 
 }  // namespace qb

@@ -1,5 +1,7 @@
 // Moves a display (a counter, the clock, the heart) between its drawing containers — hide, normal,
 // high — without it jumping on screen. "High" lies above the modal mask and panels in the layout.
+// Keep "hide" active and out of sight (a canvas group at alpha 0, or off screen): a display in an
+// inactive container is switched off, and its running counts and rewards stop there.
 #pragma once
 #include <string>
 
