@@ -263,8 +263,9 @@ Routine Loader::FetchRoutine(std::function<void()> callback) {
         Log::Info("no configuration host; using the stored configuration");
     } else {
         request_ = web->Get(url, kTransferLimitSeconds);
-        WebRequestPtr req = request_;
-        co_await Until([req] { return req->IsDone(); });
+        // A plain frame loop: a capturing predicate inside co_await is destroyed twice by this
+        // compiler when the routine is stopped while it waits.
+        while (!request_->IsDone()) co_await NextFrame();
     }
     downloadComplete = true;
     timeoutCancelled_ = true;
