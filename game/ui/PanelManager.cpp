@@ -123,15 +123,26 @@ void PanelManager::OpenSubPanel() {
 
 void PanelManager::ClosePanel(const Ref<Panel>& panel, bool lowerMask, Restore restore) {
     if (!panel) return;
+    Panel* p = panel.Get();
+    if (activePanel && activePanel != p && subPanel != p) {
+        // Not one of the open panels: make sure it is hidden, and leave the open ones as they are.
+        p->Close(kPanelTime);
+        return;
+    }
     if (lowerMask) SetMaskFalse(kMaskTime);
-    panel->Close(kPanelTime);
+    p->Close(kPanelTime);
     if (!subPanel) {
         activePanel.Reset();
         return;
     }
-    // The closed panel was the stacked one: bring back the one underneath.
+    if (activePanel == p) {
+        // The one underneath went first: the stacked panel stays, now alone, over the mask.
+        activePanel = subPanel;
+        subPanel.Reset();
+        return;
+    }
+    // The stacked panel closed: bring back the one underneath.
     subPanel.Reset();
-    if (!activePanel) return;
     if (restore == Restore::Animated)
         activePanel->ScaleBack(kPanelTime, 0.2f);
     else

@@ -214,6 +214,37 @@ TEST_F(PanelManagerTest, ShopOverTheFailPanelComesOffAtOnceAndKeepsTheMask) {
     EXPECT_EQ(L.pm->activePanel.Get(), nullptr);
 }
 
+TEST_F(PanelManagerTest, ClosingAPanelThatIsNotOnTopKeepsTrackOfTheOpenOnes) {
+    Open("Game", {"failPanel", "shopPanel"});
+    Panel* fail = P("failPanel");
+    Panel* shop = P("shopPanel");
+
+    // A panel that is not open at all: it stays hidden and the open one keeps its place.
+    L.pm->OpenFailPanel();
+    StepSeconds(0.4);
+    L.pm->CloseShopPanel();
+    StepSeconds(0.4);
+    EXPECT_EQ(L.pm->activePanel.Get(), fail);
+    EXPECT_TRUE(Shown(fail));
+    EXPECT_FALSE(Shown(shop));
+    EXPECT_TRUE(MaskShown());
+
+    // The panel underneath closes first: the stacked one is left alone on top, still dimmed.
+    L.pm->OpenShopPanel();
+    StepSeconds(0.4);
+    L.pm->CloseFailPanel();
+    StepSeconds(0.4);
+    EXPECT_FALSE(Shown(fail));
+    EXPECT_EQ(L.pm->activePanel.Get(), shop);
+    EXPECT_EQ(L.pm->subPanel.Get(), nullptr);
+    EXPECT_FLOAT_EQ(Scale(shop), 1.f);
+    EXPECT_TRUE(MaskShown());
+    L.pm->CloseShopPanel();
+    StepSeconds(0.4);
+    EXPECT_EQ(L.pm->activePanel.Get(), nullptr);
+    EXPECT_FALSE(MaskShown());
+}
+
 TEST_F(PanelManagerTest, PauseOverTheWheelBringsTheWheelBackAfterAPause) {
     Open("Game", {"rollingPanel", "pausePanel"});
     Panel* wheel = P("rollingPanel");
