@@ -205,7 +205,8 @@ std::shared_ptr<Expert> ExpertManager::LoadShipped(const std::string& name) {
     return e;
 }
 
-std::shared_ptr<Expert> ExpertManager::LoadSaved(const std::string& file, std::string& error) {
+std::shared_ptr<Expert> ExpertManager::LoadSaved(const std::string& file, const std::string& expectedName,
+                                                 std::string& error) {
     auto bytes = Assets::ReadFile(file);
     if (!bytes) {
         error = "cannot be read";
@@ -215,8 +216,9 @@ std::shared_ptr<Expert> ExpertManager::LoadSaved(const std::string& file, std::s
     std::vector<std::string> warnings;
     if (!Expert::FromJson(std::string(bytes->begin(), bytes->end()), *e, &error, &warnings)) return nullptr;
     for (auto& w : warnings) Log::Warning("Saved expert " + file + ": " + w);
-    if (!IsValidName(e->name)) {
-        error = "unusable name \"" + e->name + "\"";
+    // Saves always write an expert under its own name; anything else is a damaged file.
+    if (e->name != expectedName) {
+        error = "it holds \"" + e->name + "\"";
         return nullptr;
     }
     return e;
@@ -235,7 +237,7 @@ void ExpertManager::InitExpertData() {
             std::error_code ec;
             if (fs::exists(file, ec)) {
                 std::string error;
-                if (LoadSaved(file, error)) {
+                if (LoadSaved(file, e->name, error)) {
                     Log::Info(e->name + " has been SAVED ! ! !");
                     continue;
                 }
@@ -258,7 +260,7 @@ void ExpertManager::ReadAllExpertData() {
                 continue;
             }
             std::string error;
-            auto e = LoadSaved(file, error);
+            auto e = LoadSaved(file, name, error);
             if (!e) {
                 Log::Error("Saved expert " + name + " is broken (" + error + "), skipped");
                 continue;

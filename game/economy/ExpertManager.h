@@ -78,7 +78,7 @@ public:
 
 private:
     static std::shared_ptr<Expert> LoadShipped(const std::string& name);
-    static std::shared_ptr<Expert> LoadSaved(const std::string& file, std::string& error);
+    static std::shared_ptr<Expert> LoadSaved(const std::string& file, const std::string& expectedName, std::string& error);
     static void OnScreenLog(const std::string& text);
 };
 

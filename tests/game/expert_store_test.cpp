@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +196,7 @@ TEST_F(ExpertStoreTest, BrokenSavedFileIsReseededFromItsDefinition) {
         {"Low_A", "\xEF\xBB\xBF{\n    \"name\": \"Low_A\",\n    \"lev"},  // cut off mid-write
         {"Low_B", "[1, 2, 3]"},                                           // JSON, but not an object
         {"Mid_A", ""},                                                    // empty
+        {"Mid_B", "{}"},                                                  // not this expert's file
     };
     for (auto& [name, text] : broken) WriteFile(Saved(name), text);
     Start();
@@ -394,6 +396,28 @@ TEST_F(ExpertStoreTest, ALaterStoreObjectRemovesItselfAndTheFirstSurvivesSceneLo
     EXPECT_EQ(ExpertManager::single, first);
     EXPECT_FALSE(first->IsDestroyed());
     EXPECT_EQ(engine->GetActiveScene()->FindRoot("ExpertManager"), nullptr);
+}
+
+// The shipped data, as the build packs it, seeds and loads every listed expert with its portrait.
+TEST_F(ExpertStoreTest, ShippedExpertsAllSeedAndLoad) {
+    dataDir = QB_TEST_DATA_DIR;
+    if (!fs::exists(dataDir + "/Experts/total/0.txt")) GTEST_SKIP() << "no packed data in " << dataDir;
+    Start();
+    std::set<std::string> names;
+    size_t listed = 0;
+    for (int q = 0; q < 3; ++q) {
+        EXPECT_FALSE(ExpertManager::ExpertList_quality_name[q].empty()) << q;
+        for (auto& n : ExpertManager::ExpertList_quality_name[q]) {
+            ++listed;
+            EXPECT_TRUE(names.insert(n).second) << n << " is listed twice";
+            auto e = ExpertManager::Find(n);
+            ASSERT_TRUE(e) << n;
+            EXPECT_FALSE(e->skills.empty()) << n;
+            EXPECT_TRUE(ExpertManager::GetExpertIcon(n)) << n;
+        }
+    }
+    EXPECT_EQ(ExpertManager::ExpertList_name_expert.size(), listed);
+    EXPECT_FALSE(Logged("NOT EXIST"));
 }
 
 TEST(ExpertFile, ReadingKeepsDefaultsForMissingOrWrongMembers) {
