@@ -27,9 +27,12 @@ void BuildLoadingScene(Scene&) {
     logo->transform()->SetPos(0, 260).SetSize(720, 720);
     auto* logoImage = logo->AddComponent<Image>();
     logoImage->raycastTarget = false;
-    if (!PutArt(logoImage, "UI/emblem", Color::Hex(0xF2C14E))) logo->transform()->SetSize(420, 420);
+    bool emblem = PutArt(logoImage, "UI/emblem", Color::Hex(0xF2C14E));
+    if (!emblem) logo->transform()->SetSize(420, 420);
 
+    // The emblem carries the name; without it the name is written out.
     auto* title = GameObject::Create("Title", canvas);
+    title->SetActive(!emblem);
     title->transform()->SetPos(0, -210).SetSize(900, 160);
     auto* titleText = title->AddComponent<Text>();
     titleText->text = "QUIZBOX";
