@@ -443,7 +443,7 @@ void BuildGameScene(Scene&) {
     InkOutline(jindu, 2);
 
     // Question board.
-    auto* board = Node("QuestionBoard", quiz, 0, 290, 990, 700);
+    auto* board = Node("QuestionBoard", quiz, 0, 305, 990, 690);
     Picture(board, Sliced("UI/question_board", 60, 60, 60, 70), Color::White());
     auto* pic = Node("Picture", board, 0, 112, 880, 410);
     gc->Picture = Picture(pic, gc->placeholder, Color::Hex(0xEEF2FB));
@@ -492,13 +492,15 @@ void BuildGameScene(Scene&) {
     auto* buttons = GameObject::Create("Buttons", quiz);
     buttons->transform()->SetAnchors({0.5f, 0}, {0.5f, 0});
     buttons->transform()->SetPos(0, 140).SetSize(1000, 200);
-    auto* del = Booster("deleteBtn", buttons, -345, "UI/booster_remove", std::to_string(Loader::remove_coins));
+    auto* del = Booster("deleteBtn", buttons, -280, "UI/booster_remove", std::to_string(Loader::remove_coins));
     Greyable(del, "UI/booster_remove", "UI/booster_remove_grey");
-    auto* reset = Booster("resetBtn", buttons, -115, "UI/booster_change", std::to_string(Loader::change_coins));
+    auto* reset = Booster("resetBtn", buttons, 0, "UI/booster_change", std::to_string(Loader::change_coins));
     Greyable(reset, "UI/booster_change", "UI/booster_change_grey");
-    auto* expert = Booster("ExpertCaller", buttons, 115, "UI/booster_expert", std::to_string(Loader::expert_coins));
+    auto* expert = Booster("ExpertCaller", buttons, 280, "UI/booster_expert", std::to_string(Loader::expert_coins));
     Greyable(expert, "UI/booster_expert", "UI/booster_expert_grey");
-    auto* ad = Booster("adbtn", buttons, 345, "UI/booster_video", "");
+    // The video bonus sits apart at the edge, smaller: it comes and goes with the ad fill.
+    auto* ad = Booster("adbtn", buttons, 452, "UI/booster_video", "");
+    ad->transform()->SetSize(150, 150);
     Tap(ad, [] {
         if (GameControl::single) GameControl::single->WacthAds();
     });

@@ -1,0 +1,135 @@
+// A live engine with an in-memory store and a seeded random generator for the quiz and wheel
+// tests, a small quiz screen wired the way the scene layout wires it, and a test category.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameData.h"
+#include "game/core/Loader.h"
+#include "game/economy/CounterHooks.h"
+#include "game/home/RollingPanel.h"
+#include "game/quiz/Clock.h"
+#include "game/quiz/FailTextAnim.h"
+#include "game/quiz/GameControl.h"
+#include "game/quiz/Option.h"
+
+namespace qb::quiztest {
+
+class QuizTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        listener_ = Log::AddListener([this](LogLevel, const std::string& s) { logs.push_back(s); });
+        services.clock = &clock;
+        services.random = &random;
+        services.store = &store;
+        engine = std::make_unique<Engine>(services);
+        Loader::ResetStatics();
+        GameControl::links = {};
+        RollingPanel::links = {};
+        CounterHooks::Clear();
+        savedList_ = GameData::categoryList;
+        savedLevels_ = GameData::category_level;
+        savedDic_ = GameData::categoryDic;
+    }
+    void TearDown() override {
+        engine.reset();
+        GameData::categoryList = savedList_;
+        GameData::category_level = savedLevels_;
+        GameData::categoryDic = savedDic_;
+        GameControl::links = {};
+        RollingPanel::links = {};
+        CounterHooks::Clear();
+        Loader::ResetStatics();
+        Log::RemoveListener(listener_);
+    }
+
+    void Step(int n = 1) {
+        for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60);
+    }
+    void StepSeconds(double s) { Step(int(s * 60 + 0.5)); }
+    bool Logged(const std::string& part) const {
+        for (auto& s : logs)
+            if (s.find(part) != std::string::npos) return true;
+        return false;
+    }
+    int CountLogs(const std::string& line) const {
+        int n = 0;
+        for (auto& s : logs) n += s == line;
+        return n;
+    }
+
+    // A category "Quiz" of n questions: ids "q0".., right answer "R<i>", wrong "W<i>a".."W<i>c".
+    static void MakeCategory(const std::string& key, int n) {
+        std::vector<QuestionRecord> records;
+        for (int i = 0; i < n; ++i) {
+            std::string s = std::to_string(i);
+            records.push_back({"q" + s, "NONE", "Question " + s, "R" + s, "W" + s + "a", "W" + s + "b", "W" + s + "c"});
+        }
+        GameData::categoryDic[key] = records;
+    }
+
+    // The quiz screen: controller, four options, the clock and the failure caption.
+    GameControl* MakeQuiz() {
+        BuildScope scope;
+        auto* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<CanvasScaler>();
+        canvas->AddComponent<Canvas>()->Fit(1080, 1920);
+        auto* gc = canvas->AddComponent<GameControl>();
+        for (int k = 0; k < 4; ++k) {
+            auto* go = GameObject::Create("Option" + std::to_string(k), canvas);
+            go->transform()->SetSize(900, 150);
+            auto* opt = go->AddComponent<Option>();
+            opt->optionBtn = go->AddComponent<Image>();
+            auto* label = GameObject::Create("OptionText", go);
+            opt->optionText = label->AddComponent<Text>();
+            gc->OptionsList[k] = opt;
+        }
+        auto* clockObj = GameObject::Create("Clock", canvas);
+        auto* clockWidget = clockObj->AddComponent<quiz::Clock>();
+        clockWidget->text = GameObject::Create("ClockText", clockObj)->AddComponent<Text>();
+        gc->clockTime = clockObj;
+        auto* q = GameObject::Create("QuestionText", canvas);
+        gc->QuestionText = q->AddComponent<Text>();
+        auto* caption = GameObject::Create("failText", canvas);
+        gc->failText = caption->AddComponent<FailTextAnim>();
+        gc->failText->textImg = caption->AddComponent<Image>();
+        return gc;
+    }
+
+    // Runs frames until the options are open (at most 2 s).
+    void UntilStart(GameControl* gc) {
+        for (int i = 0; i < 120 && !gc->isStart; ++i) Step();
+        ASSERT_TRUE(gc->isStart);
+    }
+    static Option* Button(GameControl* gc, bool right) {
+        for (Option* o : gc->OptionsList)
+            if ((o->option == gc->answer()) == right) return o;
+        return nullptr;
+    }
+
+    ManualClock clock{0};
+    Random random{12345};
+    KeyValueStore store{""};
+    EngineServices services;
+    std::unique_ptr<Engine> engine;
+    std::vector<std::string> logs;
+
+private:
+    int listener_ = 0;
+    std::vector<std::string> savedList_;
+    std::map<std::string, int> savedLevels_;
+    std::map<std::string, std::vector<QuestionRecord>> savedDic_;
+};
+
+}  // namespace qb::quiztest

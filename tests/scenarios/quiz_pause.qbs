@@ -1,0 +1,24 @@
+# Back during a question opens the pause panel and holds the clock; resume lets it run again.
+until-log "Scene activated: Game" 20
+until-visible RollingPanel 1
+wait 2.2
+tap RollingItem0
+wait 3.2
+expect text Clock 28
+tap BackButton
+wait 0.2
+expect visible PausePanel
+wait 5
+expect text Clock 28
+tap PauseResume
+wait 0.5
+expect hidden PausePanel
+wait 1
+expect text Clock 27
+# The Back key does the same.
+key back
+wait 0.4
+expect visible PausePanel
+wait 3
+expect text Clock 27
+quit

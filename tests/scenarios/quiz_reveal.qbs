@@ -1,0 +1,14 @@
+# Taps while the options are still growing in are refused; the first tap after the reveal counts.
+until-log "Scene activated: Game" 20
+until-visible RollingPanel 1
+wait 2.2
+tap RollingItem0
+wait 0.42
+answer wrong
+answer right
+expect no-log "isWin"
+expect no-log "is Start"
+until-log "is Start" 1
+answer right
+expect log "isWin : True"
+quit
