@@ -71,6 +71,8 @@ public:
     AdEvent OnMediaDownloaded;
 };
 
+class MainThreadDispatcher;
+
 class IConfigUtilityClient {
 public:
     virtual ~IConfigUtilityClient() = default;
@@ -81,7 +83,8 @@ public:
     std::shared_ptr<IRewardVideoAdListener> rewardListener;
 
     // The behaviour that runs the client's timed routines (the ad controller hands itself over).
-    void SetHost(Behaviour* host) { host_ = host; }
+    // Called on the main thread; it also takes the engine's main-thread dispatcher.
+    void SetHost(Behaviour* host);
     Behaviour* Host() const { return host_.Get(); }
 
     virtual void initialize() = 0;
@@ -111,8 +114,24 @@ public:
     // Releases banner, interstitial and rewarded objects.
     virtual void CleanUp() = 0;
 
+protected:
+    // SDK callbacks come on the SDK's threads; game state is touched only on the main thread.
+    // Safe from any thread. Without a dispatcher the callback is logged and dropped.
+    void PostToMainThread(std::function<void()> fn) const;
+    // Raises one listener event on the main thread. The listener is held until then.
+    template <class L>
+    void RaiseOnMainThread(const std::shared_ptr<L>& listener, AdEvent L::*event,
+                           std::shared_ptr<const AdEventArgs> args = nullptr) const {
+        if (!listener) return;
+        PostToMainThread([listener, event, args] {
+            static const AdEventArgs kEmpty;
+            ((*listener).*event).Invoke(listener.get(), args ? *args : kEmpty);
+        });
+    }
+
 private:
     Ref<Behaviour> host_;
+    MainThreadDispatcher* dispatcher_ = nullptr;
 };
 
 }  // namespace qb

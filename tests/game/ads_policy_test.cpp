@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -13,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Dispatcher.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -63,6 +65,12 @@ public:
     Routine ShowRewardAdCo(std::function<void(bool)> cb) override { return Later(ShowRewardAd(), std::move(cb)); }
     void CleanUp() override { Note("CleanUp"); }
 
+    // As an SDK does: the callback comes from a thread of its own.
+    template <class L>
+    void RaiseFromWorker(const std::shared_ptr<L>& listener, AdEvent L::*event) {
+        std::thread([&] { RaiseOnMainThread(listener, event); }).join();
+    }
+
 private:
     static Routine Later(bool v, std::function<void(bool)> cb) {
         co_await NextFrame();
@@ -82,6 +90,7 @@ protected:
         services.clock = &clock;
         services.random = &random;
         services.store = &store;
+        services.dispatcher = &dispatcher;
         engine = std::make_unique<Engine>(services);
     }
     void TearDown() override {
@@ -178,6 +187,7 @@ protected:
     ManualClock clock{0};
     Random random{5};
     KeyValueStore store{""};
+    MainThreadDispatcher dispatcher;
     EngineServices services;
     std::unique_ptr<Engine> engine;
     std::vector<std::pair<LogLevel, std::string>> logs;
@@ -358,6 +368,27 @@ TEST_F(AdsTest, VideoLoadedAndDismissedRefreshTheOfferButtons) {
     EXPECT_EQ(GameCommon::energy(), energy);
     r->OnShow.Invoke(r, AdEventArgs{});
     r->OnFailure.Invoke(r, AdErrorEventArgs{});
+}
+
+TEST_F(AdsTest, CallbacksFromAnotherThreadReachThePolicyOnTheMainThread) {
+    Loader::video_reward_coins = 20;
+    Build(true);
+    const auto main = std::this_thread::get_id();
+    std::vector<std::thread::id> seenOn;
+    auto* owner = GameObject::Create("Shop")->AddComponent<Probe>();
+    AdOfferHooks::SetShop(owner, [&] { seenOn.push_back(std::this_thread::get_id()); });
+    client->RaiseFromWorker(client->rewardListener, &IRewardVideoAdListener::OnSuccess);
+    EXPECT_FALSE(Logged("# On Video Loaded #"));  // queued, not run on the worker
+    Step();
+    EXPECT_TRUE(Logged("# On Video Loaded #"));
+    EXPECT_EQ(seenOn, std::vector<std::thread::id>{main});
+
+    int energy = GameCommon::energy();
+    manager->rewardType = 4;
+    client->RaiseFromWorker(client->rewardListener, &IRewardVideoAdListener::OnFinishWithReward);
+    EXPECT_EQ(GameCommon::energy(), energy);
+    Step();
+    EXPECT_EQ(GameCommon::energy() - energy, 20);
 }
 
 TEST_F(AdsTest, InterstitialNeedsBothTheClientAndAGameFlag) {
