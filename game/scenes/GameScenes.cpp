@@ -10,6 +10,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/SceneArt.h"
+#include "game/scenes/StartScene.h"
 
 namespace qb {
 
@@ -36,7 +37,7 @@ void BuildBareScene(const std::string& name, const std::string& art, Color fallb
 void RegisterGameScenes(Engine& engine) {
     engine.RegisterScene("Loading", [](Scene& s) { BuildLoadingScene(s); });
     engine.RegisterScene("Game", [](Scene& s) { BuildGameScene(s); });
-    engine.RegisterScene("Start", [](Scene&) { BuildBareScene("Start", "UI/bg_home", Color::Hex(0x2B2F77)); });
+    engine.RegisterScene("Start", [](Scene& s) { BuildStartScene(s); });
 }
 
 }  // namespace qb

@@ -1,0 +1,37 @@
+#include "game/home/CanvasScale.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+
+namespace qb {
+
+float CanvasScale::canvasWidth = -1;
+
+float CanvasScale::MatchFor(float aspect) { return aspect > 0.5625f ? aspect / 0.5625f : 0.f; }
+
+void CanvasScale::Awake() {
+    if (!canvasScaler) canvasScaler = GetComponent<CanvasScaler>();
+    Engine& e = Engine::Get();
+    const float aspect = e.screenHeight() > 0 ? float(e.screenWidth()) / float(e.screenHeight()) : 0.5625f;
+    if (canvasScaler) canvasScaler->matchWidthOrHeight = MatchFor(aspect);
+    Invoke("GetWidth", 0.1f, [this] { GetWidth(); });
+}
+
+float CanvasScale::GetWidth() {
+    if (canvasWidth > 0) return canvasWidth;
+    Canvas* canvas = canvasScaler ? canvasScaler->GetComponent<Canvas>() : GetComponent<Canvas>();
+    if (!canvas) {
+        Log::Warning("CanvasScale: no canvas to measure");
+        return canvasWidth;
+    }
+    Engine& e = Engine::Get();
+    canvas->Fit(e.screenWidth(), e.screenHeight());
+    canvasWidth = canvas->size().x;
+    Log::Info(Format("Kuang {0}", canvasWidth));
+    return canvasWidth;
+}
+
+}  // namespace qb

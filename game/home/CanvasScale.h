@@ -1,0 +1,24 @@
+// Fits the canvas to the device: screens wider than 9:16 match more of the height, and the
+// measured canvas width is kept once per process for the screens that place by it.
+#pragma once
+#include "engine/core/Component.h"
+
+namespace qb {
+
+class CanvasScaler;
+class Camera;
+
+class CanvasScale : public Behaviour {
+public:
+    CanvasScaler* canvasScaler = nullptr;
+    Camera* camera = nullptr;
+    static float canvasWidth;  // -1 until measured
+
+    // The width-or-height match for a screen aspect (width / height).
+    static float MatchFor(float aspect);
+    float GetWidth();
+
+    void Awake() override;
+};
+
+}  // namespace qb

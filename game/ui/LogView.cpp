@@ -1,0 +1,113 @@
+#include "game/ui/LogView.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/home/CameraScript.h"
+
+namespace qb {
+
+LogView* LogView::_instance = nullptr;
+
+void LogView::LogMsg(const std::string& str) { Log::Info("<DebugMessage> " + str); }
+
+void LogView::Awake() {
+    if (_instance && _instance != this) {
+        Destroy(gameObject());
+        return;
+    }
+    _instance = this;
+    DontDestroyOnLoad(gameObject());
+    mainThread_ = std::this_thread::get_id();
+    // Listening from creation, so nothing is missed while the overlay is hidden.
+    logListener_ = Log::AddListener([this](LogLevel kind, const std::string& text) {
+        if (text.find("FlurryAnalyticsReport") == std::string::npos && text.find("DebugMessage") == std::string::npos)
+            return;
+        if (std::this_thread::get_id() == mainThread_) {
+            Collect(kind, text);
+            return;
+        }
+        std::lock_guard<std::mutex> lock(pendingLock_);
+        pending_.push_back({kind, text});
+    });
+}
+
+void LogView::Start() {
+    worldCamera = Camera::main;
+    sceneListener_ = Engine::Get().AddActiveSceneChanged([this](const std::string&, const std::string&) {
+        worldCamera = Camera::main;
+    });
+    if (panel) panel->SetActive(isShowing);
+    SetLabel(isShowing ? kShownLabel : kHiddenLabel);
+}
+
+void LogView::Update() {
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    {
+        std::lock_guard<std::mutex> lock(pendingLock_);
+        lines.swap(pending_);
+    }
+    for (auto& [kind, text] : lines) Collect(kind, text);
+}
+
+void LogView::OnDestroy() {
+    if (logListener_) Log::RemoveListener(logListener_);
+    logListener_ = 0;
+    if (sceneListener_ && Engine::Current()) Engine::Get().RemoveActiveSceneChanged(sceneListener_);
+    sceneListener_ = 0;
+    if (_instance == this) _instance = nullptr;
+}
+
+void LogView::SetLabel(const char* label) {
+    if (!button) return;
+    if (auto* t = button->GetComponentInChildren<Text>(true)) t->text = label;
+}
+
+void LogView::SetContentSize(float w, float h) {
+    if (Content) Content->sizeDelta = {w, h};
+}
+
+void LogView::Collect(LogLevel kind, const std::string& text) {
+    if (text.find("FlurryAnalyticsReport") == std::string::npos && text.find("DebugMessage") == std::string::npos)
+        return;
+    // Lengths in characters, as the text shows them.
+    size_t chars = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++chars;
+    if (chars > 45 && Content) Content->sizeDelta.x = float(chars) * 20 + 68;
+    m_logs += LogLevelName(kind);
+    m_logs += " : ";
+    m_logs += text;
+    m_logs += "\n";
+    if (Message) Message->text = m_logs;
+    ++line;
+    if (Content) Content->sizeDelta.y = float(line) * 50 + 40;
+}
+
+void LogView::OnShowButtonClick() {
+    if (isShowing) {
+        HidePanel();
+        return;
+    }
+    if (panel) panel->SetActive(true);
+    isShowing = true;
+    if (Message) Message->text = m_logs;
+    SetContentSize(956, line < 8 ? 390.f : float(line) * 50 + 40);
+    SetLabel(kShownLabel);
+}
+
+void LogView::HidePanel() {
+    if (panel) panel->SetActive(false);
+    isShowing = false;
+    SetLabel(kHiddenLabel);
+}
+
+void LogView::Clear() {
+    m_logs.clear();
+    if (Message) Message->text.clear();
+    line = 0;
+    SetContentSize(956, 390);
+}
+
+}  // namespace qb
