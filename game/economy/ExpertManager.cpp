@@ -115,8 +115,12 @@ void ExpertManager::Awake() {
     DontDestroyOnLoad(gameObject());
 
     auto* assets = GetAssets();
-    savepath = (assets ? assets->persistentDataPath() : std::string(".")) + "/ExpertCard";
-    if (!assets) Log::Error("Expert store: no asset service, experts are not available");
+    if (!assets) {
+        // No data and no private folder: an empty store rather than files in some stray place.
+        Log::Error("Expert store: no asset service, experts are not available");
+        return;
+    }
+    savepath = assets->persistentDataPath() + "/ExpertCard";
     EnsureFolder(savepath);
 
     InitExpertData();
