@@ -21,6 +21,14 @@ struct FrontEnd {
     bool inWindowLoop = false;
     bool focused = true, paused = false;
 
+    // The context goes down engine first, then this; sound has to close before SDL itself does.
+    ~FrontEnd() {
+        screen.reset();
+        offscreen.reset();
+        if (ctx) ctx->audio.reset();
+        SDL_Quit();
+    }
+
     Engine& engine() { return *ctx->engine; }
 
     void Focus(bool on) {

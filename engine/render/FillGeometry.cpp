@@ -21,31 +21,42 @@ Vec2 Exit(Vec2 c, float a) {
     return {Clamp01(p.x), Clamp01(p.y)};
 }
 
-std::vector<Vec2> Square() { return {{0, 0}, {0, 1}, {1, 1}, {1, 0}}; }
+constexpr Vec2 kSquare[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 
 }  // namespace
 
 std::vector<Vec2> FillPolygon(Image::FillMethod method, int origin, float amount, bool clockwise) {
+    std::vector<Vec2> out;
+    FillPolygon(method, origin, amount, clockwise, out);
+    return out;
+}
+
+void FillPolygon(Image::FillMethod method, int origin, float amount, bool clockwise, std::vector<Vec2>& out) {
+    out.clear();
     amount = Clamp01(amount);
-    if (amount <= 0) return {};
+    if (amount <= 0) return;
     origin = ((origin % 4) + 4) % 4;
     using M = Image::FillMethod;
     if (method == M::Horizontal) {
         float x0 = origin == 1 ? 1 - amount : 0, x1 = origin == 1 ? 1 : amount;
-        return {{x0, 0}, {x0, 1}, {x1, 1}, {x1, 0}};
+        out.assign({{x0, 0}, {x0, 1}, {x1, 1}, {x1, 0}});
+        return;
     }
     if (method == M::Vertical) {
         float y0 = origin == 1 ? 1 - amount : 0, y1 = origin == 1 ? 1 : amount;
-        return {{0, y0}, {0, y1}, {1, y1}, {1, y0}};
+        out.assign({{0, y0}, {0, y1}, {1, y1}, {1, y0}});
+        return;
     }
-    if (amount >= 1) return Square();
+    if (amount >= 1) {
+        out.assign(std::begin(kSquare), std::end(kSquare));
+        return;
+    }
 
     // Centre, the whole sweep, and the angle where a clockwise fill starts (degrees, y up).
     Vec2 c;
     float sweep = 360, cwStart = 0;
     if (method == M::Radial90) {
-        static const Vec2 corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-        c = corners[origin];
+        c = kSquare[origin];
         sweep = 90;
         cwStart = 90.f - 90.f * float(origin);
     } else if (method == M::Radial180) {
@@ -62,20 +73,22 @@ std::vector<Vec2> FillPolygon(Image::FillMethod method, int origin, float amount
     float lo = clockwise ? cwStart - span : cwStart - sweep;
     float loRad = lo * kPi / 180.f, spanRad = span * kPi / 180.f;
 
-    std::vector<Vec2> poly{c, Exit(c, loRad)};
-    std::vector<std::pair<float, Vec2>> inside;
-    for (Vec2 q : Square()) {
+    out.push_back(c);
+    out.push_back(Exit(c, loRad));
+    std::pair<float, Vec2> inside[4];
+    int n = 0;
+    for (Vec2 q : kSquare) {
         Vec2 d = q - c;
         if (d.Length() < 1e-6f) continue;
         float rel = std::atan2(d.y, d.x) - loRad;
         rel = std::fmod(rel, 2 * kPi);
         if (rel < 0) rel += 2 * kPi;
-        if (rel > 1e-5f && rel < spanRad - 1e-5f) inside.push_back({rel, q});
+        if (rel > 1e-5f && rel < spanRad - 1e-5f) inside[n++] = {rel, q};
     }
-    std::sort(inside.begin(), inside.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    for (auto& [r, q] : inside) poly.push_back(q);
-    poly.push_back(Exit(c, loRad + spanRad));
-    return poly;
+    for (int i = 1; i < n; ++i)  // at most four corners: a plain insertion sort
+        for (int j = i; j > 0 && inside[j].first < inside[j - 1].first; --j) std::swap(inside[j], inside[j - 1]);
+    for (int i = 0; i < n; ++i) out.push_back(inside[i].second);
+    out.push_back(Exit(c, loRad + spanRad));
 }
 
 }  // namespace qb

@@ -7,10 +7,12 @@
 
 namespace qb {
 
-// The visible part of a filled image as a convex fan (first point is the fan's centre for radial
+// The visible part of a filled image as a fan around its first point (the centre, for radial
 // fills); empty when nothing shows. Origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
 // Radial90 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right; Radial180 0 bottom, 1 left,
 // 2 top, 3 right; Radial360 0 bottom, 1 right, 2 top, 3 left.
 std::vector<Vec2> FillPolygon(Image::FillMethod method, int origin, float amount, bool clockwise);
+// The same into out (cleared first), so a frame need not allocate.
+void FillPolygon(Image::FillMethod method, int origin, float amount, bool clockwise, std::vector<Vec2>& out);
 
 }  // namespace qb

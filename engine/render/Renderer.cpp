@@ -162,19 +162,157 @@ Renderer::TextTexture* Renderer::TextTextureFor(FontFace* face, const std::strin
     SDL_Surface* s = TTF_RenderUTF8_Blended(face->font, text.c_str(), SDL_Color{255, 255, 255, 255});
     stats_.textRasterized++;
     if (!s) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
     TextTexture t;
     t.w = s->w;
     t.h = s->h;
+    if (surface_) {
+        SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb) {
+            t.coverage.resize(size_t(t.w) * size_t(t.h));
+            SDL_LockSurface(argb);
+            for (int y = 0; y < t.h; ++y) {
+                const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch));
+                uint8_t* out = &t.coverage[size_t(y) * size_t(t.w)];
+                for (int x = 0; x < t.w; ++x) out[x] = uint8_t(row[x] >> 24);
+            }
+            SDL_UnlockSurface(argb);
+            if (argb != s) SDL_FreeSurface(argb);
+        }
+        t.bytes = t.coverage.size();
+    } else {
+        t.tex = SDL_CreateTextureFromSurface(renderer_, s);
+        if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+        t.bytes = size_t(t.w) * size_t(t.h) * 4;
+    }
     SDL_FreeSurface(s);
-    if (!tex) return nullptr;
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    t.tex = tex;
-    t.bytes = size_t(t.w) * size_t(t.h) * 4;
+    if (!t.tex && t.coverage.empty()) return nullptr;
     lru_.push_front(keyScratch_);
     t.lru = lru_.begin();
     textBytes_ += t.bytes;
-    return &(texts_[keyScratch_] = t);
+    return &(texts_[keyScratch_] = std::move(t));
+}
+
+SDL_Texture* Renderer::EnsureTexture(TextTexture& t) {
+    if (t.tex || t.coverage.empty()) return t.tex;
+    std::vector<uint32_t> px(t.coverage.size());
+    for (size_t i = 0; i < px.size(); ++i) px[i] = (uint32_t(t.coverage[i]) << 24) | 0xFFFFFFu;
+    t.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
+    if (!t.tex) return nullptr;
+    SDL_UpdateTexture(t.tex, nullptr, px.data(), t.w * 4);
+    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+    t.bytes += px.size() * 4;
+    textBytes_ += px.size() * 4;
+    return t.tex;
+}
+
+// ---- off-screen fast paths ----
+// SDL's software blending goes pixel by pixel through generic code; a solid rectangle or a run of
+// glyph coverage is far cheaper done here, and these are most of what a screen draws.
+
+namespace {
+inline uint32_t Div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
+inline uint32_t Blend(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    uint32_t da = dst >> 24, dr = (dst >> 16) & 255, dg = (dst >> 8) & 255, db = dst & 255;
+    uint32_t ia = 255 - a;
+    return (Div255(a * 255 + da * ia) << 24) | (Div255(r * a + dr * ia) << 16) | (Div255(g * a + dg * ia) << 8) | Div255(b * a + db * ia);
+}
+}  // namespace
+
+void Renderer::BeginDirect() {
+    Flush();
+    SDL_RenderFlush(renderer_);
+}
+
+bool Renderer::DirectClip(int& x0, int& y0, int& x1, int& y1) const {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, surface_->w);
+    y1 = std::min(y1, surface_->h);
+    if (!clips_.empty()) {
+        const SDL_Rect& c = clips_.back();
+        x0 = std::max(x0, c.x);
+        y0 = std::max(y0, c.y);
+        x1 = std::min(x1, c.x + c.w);
+        y1 = std::min(y1, c.y + c.h);
+    }
+    return x0 < x1 && y0 < y1;
+}
+
+void Renderer::DirectFill(float fx0, float fy0, float fx1, float fy1, Color c) {
+    // Pixels whose centres lie inside.
+    int x0 = int(std::ceil(fx0 - 0.5f)), x1 = int(std::ceil(fx1 - 0.5f));
+    int y0 = int(std::ceil(fy0 - 0.5f)), y1 = int(std::ceil(fy1 - 0.5f));
+    if (!DirectClip(x0, y0, x1, y1)) return;
+    BeginDirect();
+    SDL_Color k = ToSdl(c);
+    auto* base = static_cast<uint8_t*>(surface_->pixels);
+    if (k.a == 255) {
+        uint32_t v = 0xFF000000u | (uint32_t(k.r) << 16) | (uint32_t(k.g) << 8) | k.b;
+        for (int y = y0; y < y1; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(surface_->pitch));
+            std::fill(row + x0, row + x1, v);
+        }
+        return;
+    }
+    if (k.a == 0) return;
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(surface_->pitch));
+        for (int x = x0; x < x1; ++x) row[x] = Blend(row[x], k.r, k.g, k.b, k.a);
+    }
+}
+
+void Renderer::DirectCoverage(const TextTexture& t, int x, int y, Color c) {
+    int x0 = x, y0 = y, x1 = x + t.w, y1 = y + t.h;
+    if (!DirectClip(x0, y0, x1, y1)) return;
+    SDL_Color k = ToSdl(c);
+    if (k.a == 0) return;
+    BeginDirect();
+    auto* base = static_cast<uint8_t*>(surface_->pixels);
+    const uint32_t cr = k.r, cg = k.g, cb = k.b, ka = k.a;
+    const uint16_t src[4] = {255, uint16_t(cr), uint16_t(cg), uint16_t(cb)};
+    for (int py = y0; py < y1; ++py) {
+        uint32_t* d = reinterpret_cast<uint32_t*>(base + size_t(py) * size_t(surface_->pitch)) + x0;
+        const uint8_t* cov = &t.coverage[size_t(py - y) * size_t(t.w) + size_t(x0 - x)];
+        int n = x1 - x0, i = 0;
+        // Glyph rows are mostly empty: step over blank groups of eight, blend the others in
+        // sixteen-bit lanes without branching (coverage 0 leaves a pixel as it was).
+        for (; i + 8 <= n; i += 8) {
+            uint64_t eight;
+            std::memcpy(&eight, cov + i, 8);
+            if (eight == 0) continue;
+            uint16_t a[8], ia[8], ch[4][8];
+            for (int j = 0; j < 8; ++j) {
+                uint16_t m = uint16_t(cov[i + j] * ka);
+                a[j] = uint16_t((m + 1 + (m >> 8)) >> 8);
+                ia[j] = uint16_t(255 - a[j]);
+            }
+            for (int j = 0; j < 8; ++j) {
+                uint32_t v = d[i + j];
+                ch[0][j] = uint16_t(v >> 24);
+                ch[1][j] = uint16_t((v >> 16) & 255);
+                ch[2][j] = uint16_t((v >> 8) & 255);
+                ch[3][j] = uint16_t(v & 255);
+            }
+            for (int c = 0; c < 4; ++c)
+                for (int j = 0; j < 8; ++j) {
+                    uint16_t m = uint16_t(src[c] * a[j] + ch[c][j] * ia[j]);
+                    ch[c][j] = uint16_t((m + 1 + (m >> 8)) >> 8);
+                }
+            for (int j = 0; j < 8; ++j)
+                d[i + j] = (uint32_t(ch[0][j]) << 24) | (uint32_t(ch[1][j]) << 16) | (uint32_t(ch[2][j]) << 8) | ch[3][j];
+        }
+        for (; i < n; ++i)
+            if (cov[i]) d[i] = Blend(d[i], cr, cg, cb, Div255(uint32_t(cov[i]) * ka));
+    }
+}
+
+bool Renderer::FillQuad(const Vec2 p[4], Color c) {
+    // Only upright rectangles: corners TL, TR, BR, BL sharing their x and y values.
+    if (!surface_ || std::fabs(p[0].y - p[1].y) > 1e-3f || std::fabs(p[2].y - p[3].y) > 1e-3f ||
+        std::fabs(p[0].x - p[3].x) > 1e-3f || std::fabs(p[1].x - p[2].x) > 1e-3f)
+        return false;
+    DirectFill(std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::max(p[0].x, p[1].x), std::max(p[0].y, p[3].y), c);
+    return true;
 }
 
 const TextLayout& Renderer::LayoutFor(const Text& t, Vec2 rectSize, float canvasScale) {
@@ -366,7 +504,7 @@ void Renderer::DrawSolid(const Graphic& g, const Affine& m, float alpha) {
     Rect r = g.transform()->localRect();
     Vec2 p[4], uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     QuadCorners(m, r.x, r.y, r.x + r.w, r.y + r.h, p);
-    AddQuad(nullptr, p, uv, c);
+    if (!FillQuad(p, c)) AddQuad(nullptr, p, uv, c);
 }
 
 void Renderer::DrawImage(const Image& img, const Affine& m, float alpha) {
@@ -407,9 +545,20 @@ void Renderer::DrawImage(const Image& img, const Affine& m, float alpha) {
     auto uvAt = [&](float nx, float ny) { return Vec2{u0 + (u1 - u0) * nx, vBottom + (vTop - vBottom) * ny}; };
 
     if (img.type == Image::Type::Filled) {
-        auto poly = FillPolygon(img.fillMethod, img.fillOrigin, img.fillAmount, img.fillClockwise);
+        FillPolygon(img.fillMethod, img.fillOrigin, img.fillAmount, img.fillClockwise, polyScratch_);
+        if (!tex && polyScratch_.size() == 4 &&
+            (img.fillMethod == Image::FillMethod::Horizontal || img.fillMethod == Image::FillMethod::Vertical || img.fillAmount >= 1)) {
+            Vec2 q[4];
+            auto at = [&](Vec2 n) { return m.Apply({r.x + n.x * r.w, r.y + n.y * r.h}); };
+            // The polygon runs bottom-left, top-left, top-right, bottom-right.
+            q[0] = at(polyScratch_[1]);
+            q[1] = at(polyScratch_[2]);
+            q[2] = at(polyScratch_[3]);
+            q[3] = at(polyScratch_[0]);
+            if (FillQuad(q, c)) return;
+        }
         fanScratch_.clear();
-        for (Vec2 n : poly) fanScratch_.push_back({m.Apply({r.x + n.x * r.w, r.y + n.y * r.h}), uvAt(n.x, n.y)});
+        for (Vec2 n : polyScratch_) fanScratch_.push_back({m.Apply({r.x + n.x * r.w, r.y + n.y * r.h}), uvAt(n.x, n.y)});
         AddFan(tex, fanScratch_, c);
         return;
     }
@@ -436,19 +585,25 @@ void Renderer::DrawImage(const Image& img, const Affine& m, float alpha) {
     }
     Vec2 p[4], uv[4] = {{u0, vTop}, {u1, vTop}, {u1, vBottom}, {u0, vBottom}};
     QuadCorners(m, r.x, r.y, r.x + r.w, r.y + r.h, p);
+    if (!tex && FillQuad(p, c)) return;
     AddQuad(tex, p, uv, c);
 }
 
 void Renderer::DrawSegment(const TextSegment& seg, Rect r, Vec2 offset, Color c, const Affine& m, float canvasScale) {
     TextTexture* t = TextTextureFor(seg.face, seg.text);
     if (!t) return;
+    bool aligned = IsPixelAligned(m, canvasScale > 0 ? canvasScale : 1.f);
     float s = canvasScale > 0 ? canvasScale : 1.f;
     float x0 = r.x + float(seg.x) / s + offset.x, y1 = r.y + r.h - float(seg.y) / s + offset.y;
     Vec2 p[4];
     static const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    if (IsPixelAligned(m, s)) {
+    if (aligned) {
         Vec2 tl = m.Apply({x0, y1});
         tl = {std::round(tl.x), std::round(tl.y)};
+        if (surface_ && !t->coverage.empty()) {
+            DirectCoverage(*t, int(tl.x), int(tl.y), c);
+            return;
+        }
         float w = float(t->w), h = float(t->h);
         p[0] = tl;
         p[1] = {tl.x + w, tl.y};
@@ -457,7 +612,7 @@ void Renderer::DrawSegment(const TextSegment& seg, Rect r, Vec2 offset, Color c,
     } else {
         QuadCorners(m, x0, y1 - float(t->h) / s, x0 + float(t->w) / s, y1, p);
     }
-    AddQuad(t->tex, p, uv, c);
+    if (SDL_Texture* tex = EnsureTexture(*t)) AddQuad(tex, p, uv, c);
 }
 
 void Renderer::DrawText(const Text& t, const Affine& m, float alpha, float canvasScale) {
@@ -470,29 +625,27 @@ void Renderer::DrawText(const Text& t, const Affine& m, float alpha, float canva
 
     // Each outline copies everything below it (the text and the outlines before it) to four
     // diagonal offsets, so a second outline wraps the first one.
-    auto outlines = t.gameObject()->GetComponents<Outline>();
-    struct Layer {
-        Color color;
-        std::vector<Vec2> offsets;
+    size_t nLayers = 0;
+    offsetsSeen_.assign(1, Vec2{0, 0});
+    auto addUnique = [](std::vector<Vec2>& v, Vec2 p) {
+        for (auto& q : v)
+            if (std::fabs(q.x - p.x) < 1e-4f && std::fabs(q.y - p.y) < 1e-4f) return;
+        v.push_back(p);
     };
-    std::vector<Layer> layers;
-    if (!outlines.empty()) {
-        std::vector<Vec2> have{{0, 0}};
-        auto addUnique = [](std::vector<Vec2>& v, Vec2 p) {
-            for (auto& q : v)
-                if (std::fabs(q.x - p.x) < 1e-4f && std::fabs(q.y - p.y) < 1e-4f) return;
-            v.push_back(p);
-        };
-        for (auto* o : outlines) {
-            Layer l{o->effectColor, {}};
-            Vec2 d = o->effectDistance;
-            for (Vec2 base : have)
-                for (Vec2 sgn : {Vec2{1, 1}, Vec2{1, -1}, Vec2{-1, 1}, Vec2{-1, -1}}) addUnique(l.offsets, {base.x + sgn.x * d.x, base.y + sgn.y * d.y});
-            for (Vec2 p : l.offsets) addUnique(have, p);
-            layers.push_back(std::move(l));
-        }
+    for (auto& comp : t.gameObject()->components()) {
+        auto* o = dynamic_cast<Outline*>(comp.get());
+        if (!o) continue;
+        if (layers_.size() <= nLayers) layers_.emplace_back();
+        OutlineLayer& l = layers_[nLayers++];
+        l.color = o->effectColor;
+        l.offsets.clear();
+        Vec2 d = o->effectDistance;
+        for (Vec2 base : offsetsSeen_)
+            for (Vec2 sgn : {Vec2{1, 1}, Vec2{1, -1}, Vec2{-1, 1}, Vec2{-1, -1}}) addUnique(l.offsets, {base.x + sgn.x * d.x, base.y + sgn.y * d.y});
+        for (Vec2 p : l.offsets) addUnique(offsetsSeen_, p);
     }
-    for (size_t k = layers.size(); k-- > 0;) {
+    auto& layers = layers_;
+    for (size_t k = nLayers; k-- > 0;) {
         Color oc = layers[k].color;
         oc.a *= a;
         if (oc.a <= 0) continue;

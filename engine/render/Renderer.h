@@ -88,13 +88,24 @@ private:
     void PopClip();
 
     SDL_Texture* ImageTexture(const std::shared_ptr<PixelImage>& img);
+    // White glyphs of one piece of text. Off-screen keeps only their coverage and blends it
+    // straight into the surface; a texture is made when the text is rotated or scaled.
     struct TextTexture {
         SDL_Texture* tex = nullptr;
+        std::vector<uint8_t> coverage;
         int w = 0, h = 0;
         size_t bytes = 0;
         std::list<std::string>::iterator lru;
     };
     TextTexture* TextTextureFor(FontFace* face, const std::string& text);
+    SDL_Texture* EnsureTexture(TextTexture& t);
+
+    // Off-screen fast paths, writing the surface directly (after what SDL has queued).
+    void BeginDirect();
+    void DirectFill(float x0, float y0, float x1, float y1, Color c);
+    void DirectCoverage(const TextTexture& t, int x, int y, Color c);
+    bool DirectClip(int& x0, int& y0, int& x1, int& y1) const;
+    bool FillQuad(const Vec2 p[4], Color c);  // true when the fast path drew it
     const TextLayout& LayoutFor(const Text& t, Vec2 rectSize, float canvasScale);
     void EndFrame();
 
@@ -128,6 +139,12 @@ private:
     SDL_Texture* batchTex_ = nullptr;
     std::vector<SDL_Rect> clips_;
     std::vector<Vertex2> fanScratch_;
+    std::vector<Vec2> polyScratch_, offsetsSeen_;
+    struct OutlineLayer {
+        Color color;
+        std::vector<Vec2> offsets;
+    };
+    std::vector<OutlineLayer> layers_;
     Stats stats_;
 };
 
