@@ -253,6 +253,10 @@ TEST_F(AdsTest, ControllerStartsTheClientAndAsksForBannerInterstitialAndVideoInO
     EXPECT_EQ(calls.back(), "UpdateOrientation 2");
     controller->forceUpdateBannerPos();
     EXPECT_EQ(calls.back(), "ForceUpdateBannerPosition 2");
+    client->interLoaded = true;
+    controller->StartCoroutine(controller->showInterstitialAdCo());
+    Step();
+    EXPECT_TRUE(Logged("show inter result True"));
 
     // Copies brought by a later scene remove themselves; the first pair lives on.
     engine->RegisterScene("Next", [](Scene&) {
