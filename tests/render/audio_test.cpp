@@ -4,6 +4,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSource.h"
@@ -40,7 +43,9 @@ void WriteWav(const std::string& path, double seconds, int rate = 22050) {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / "qb_audio_data";
+        // Own folder per test: ctest runs tests side by side.
+        dir = fs::path(::testing::TempDir()) /
+              ("qb_audio_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir / "Sounds");
         WriteWav((dir / "Sounds/click.wav").string(), 0.5);
         WriteWav((dir / "Sounds/bgm.wav").string(), 2.0);

@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "RenderFixture.h"
 #include "engine/render/FillGeometry.h"
@@ -231,7 +234,7 @@ TEST_F(RenderTest, AMaskClipsItsChildren) {
 TEST_F(RenderTest, ScreenshotWritesAPngOfTheFrame) {
     Box("mark", {0, 0, 200, 400}, kRed);
     Draw();
-    std::string file = ::testing::TempDir() + "/qb_render_shot.png";
+    std::string file = ::testing::TempDir() + "/qb_render_shot_" + std::to_string(::getpid()) + ".png";
     std::string err;
     ASSERT_TRUE(renderer->SavePNG(file, err)) << err;
     SDL_Surface* s = IMG_Load(file.c_str());

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "RenderFixture.h"
 #include "app/App.h"
@@ -121,7 +124,7 @@ TEST(FrontEnd, HeadlessDrawsOnlyForScreenshotsAtTheScreenSize) {
     ctx.options.screenH = 640;
     ctx.clock = std::make_unique<ManualClock>(0);
     ctx.random = std::make_unique<Random>(5);
-    fs::path home = fs::path(::testing::TempDir()) / "qb_fe_home";
+    fs::path home = fs::path(::testing::TempDir()) / ("qb_fe_home_" + std::to_string(::getpid()));
     ctx.assets = std::make_unique<Assets>("/nonexistent-data", home.string());
     ctx.platform = std::make_unique<Platform>(true);
     EngineServices s;
@@ -140,7 +143,7 @@ TEST(FrontEnd, HeadlessDrawsOnlyForScreenshotsAtTheScreenSize) {
 
     OpenGallery(*ctx.engine);
     for (int i = 0; i < 10; ++i) ctx.StepFrame();
-    std::string file = (fs::path(::testing::TempDir()) / "qb_gallery.png").string();
+    std::string file = (fs::path(::testing::TempDir()) / ("qb_gallery_" + std::to_string(::getpid()) + ".png")).string();
     std::string err;
     ASSERT_TRUE(ctx.screenshot(file, err)) << err;
     SDL_Surface* img = IMG_Load(file.c_str());
