@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "game/ads/FlurryMsg.h"
 #include "game/core/MPlayerPrefs.h"
+#include "game/ui/LogView.h"
 
 namespace qb {
 
@@ -24,7 +25,6 @@ ExpertManager* ExpertManager::single = nullptr;
 std::map<int, std::vector<std::string>> ExpertManager::ExpertList_quality_name;
 std::map<std::string, std::shared_ptr<Expert>> ExpertManager::ExpertList_name_expert;
 std::string ExpertManager::savepath;
-std::function<void(const std::string&)> ExpertManager::LogMsg;
 
 namespace {
 
@@ -148,7 +148,6 @@ void ExpertManager::ResetStatics() {
     ExpertList_quality_name.clear();
     ExpertList_name_expert.clear();
     savepath.clear();
-    LogMsg = nullptr;
     FlurryMsg::ClearExpertQueries();
 }
 
@@ -157,11 +156,6 @@ bool ExpertManager::IsValidName(const std::string& name) {
     for (unsigned char c : name)
         if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
     return true;
-}
-
-void ExpertManager::OnScreenLog(const std::string& text) {
-    Log::Warning(text);
-    if (LogMsg) LogMsg(text);
 }
 
 void ExpertManager::ReadExpertList() {
@@ -344,20 +338,20 @@ std::shared_ptr<Expert> ExpertManager::GetExpertReward() {
     auto* engine = Engine::Current();
     Random* random = engine ? engine->services().random : nullptr;
     if (!random) {
-        OnScreenLog("GetExpertReward: no random generator");
+        LogView::LogMsg("GetExpertReward: no random generator");
         return nullptr;
     }
     int r = random->Range(0, 100);
     int quality = r >= 95 ? Quality::high : r >= 60 ? Quality::mid : Quality::low;
     auto list = ExpertList_quality_name.find(quality);
     if (list == ExpertList_quality_name.end() || list->second.empty()) {
-        OnScreenLog("GetExpertReward: no experts of quality " + std::to_string(quality));
+        LogView::LogMsg("GetExpertReward: no experts of quality " + std::to_string(quality));
         return nullptr;
     }
     const std::string& name = list->second[size_t(random->Range(0, int(list->second.size())))];
     Log::Info(name);
     auto e = Find(name);
-    if (!e) OnScreenLog("GetExpertReward: " + name + " is not loaded");
+    if (!e) LogView::LogMsg("GetExpertReward: " + name + " is not loaded");
     return e;
 }
 

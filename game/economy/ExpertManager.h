@@ -25,10 +25,6 @@ public:
     // Private storage + "/ExpertCard".
     static std::string savepath;
 
-    // The on-screen log; the log view fills this in when it starts. Until then messages meant for
-    // it only reach the engine log.
-    static std::function<void(const std::string&)> LogMsg;
-
     void Awake() override;
     void OnDestroy() override;
 
@@ -79,7 +75,6 @@ public:
 private:
     static std::shared_ptr<Expert> LoadShipped(const std::string& name);
     static std::shared_ptr<Expert> LoadSaved(const std::string& file, const std::string& expectedName, std::string& error);
-    static void OnScreenLog(const std::string& text);
 };
 
 }  // namespace qb

@@ -314,14 +314,15 @@ TEST_F(ExpertStoreTest, DrawThatCannotCompleteReturnsNoneAndTellsTheOnScreenLog)
     WriteList(2, "High_Ghost\n");  // listed, but no definition: never loaded
     WriteList(1, "");             // no mid experts at all
     Start();
-    std::vector<std::string> screen;
-    ExpertManager::LogMsg = [&](const std::string& s) { screen.push_back(s); };
     int nulls = 0, highs = 0, mids = 0;
     for (int i = 0; i < 2000; ++i) {
         auto e = ExpertManager::GetExpertReward();
         if (!e) ++nulls;
         else EXPECT_EQ(e->quality, Quality::low);
     }
+    std::vector<std::string> screen;  // what the on-screen log picks up
+    for (auto& [l, s] : logs)
+        if (s.rfind("<DebugMessage> ", 0) == 0) screen.push_back(s);
     for (auto& s : screen) {
         highs += s.find("High_Ghost") != std::string::npos;
         mids += s.find("quality 1") != std::string::npos;
