@@ -28,12 +28,12 @@ void BuildLoadingScene(Scene&) {
     auto* logoImage = logo->AddComponent<Image>();
     logoImage->raycastTarget = false;
     bool emblem = PutArt(logoImage, "UI/emblem", Color::Hex(0xF2C14E));
-    if (!emblem) logo->transform()->SetSize(420, 420);
+    logo->SetActive(emblem);
 
-    // The emblem carries the name; without it the name is written out.
+    // The emblem carries the name; without the art the name is written out in its place.
     auto* title = GameObject::Create("Title", canvas);
     title->SetActive(!emblem);
-    title->transform()->SetPos(0, -210).SetSize(900, 160);
+    title->transform()->SetPos(0, 200).SetSize(900, 160);
     auto* titleText = title->AddComponent<Text>();
     titleText->text = "QUIZBOX";
     titleText->fontSize = 120;

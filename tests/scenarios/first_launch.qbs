@@ -1,3 +1,4 @@
+# Play it with --lang German on an empty --home (the caption is German).
 # A brand-new player on a German phone, offline: the loading screen fills in German, lasts at
 # least 6 s, then the quiz opens with the starting purse granted once.
 frames 2
