@@ -80,22 +80,24 @@ FirebaseAnalytics& Analytics::Firebase() { return g_sinks.firebase ? *g_sinks.fi
 AdjustAnalytics& Analytics::Adjust() { return g_sinks.adjust ? *g_sinks.adjust : DefaultSinks().adjust; }
 
 const AnalyticsSettings& Analytics::Settings() {
-    if (!g_settings) {
-        if (qb::Settings::Get().loaded) {
-            g_settings = FromJson(qb::Settings::Get().raw, "build settings");
-        } else {
-            Engine* e = Engine::Current();
-            Assets* assets = e ? e->services().assets : nullptr;
-            auto text = assets ? assets->LoadText("settings") : std::nullopt;
-            if (text) {
-                g_settings = AnalyticsSettings::FromJsonText(*text, "settings");
-            } else {
-                Log::Error("analytics settings: no build settings; no Flurry key and no milestone tokens");
-                g_settings = AnalyticsSettings{};
-            }
-        }
+    if (g_settings) return *g_settings;
+    // Read afresh each time (a level clear at most): the build settings may be loaded, or
+    // replaced by --settings FILE, after the first report.
+    static AnalyticsSettings current;
+    if (qb::Settings::Get().loaded) {
+        current = FromJson(qb::Settings::Get().raw, "build settings");
+        return current;
     }
-    return *g_settings;
+    Engine* e = Engine::Current();
+    Assets* assets = e ? e->services().assets : nullptr;
+    auto text = assets ? assets->LoadText("settings") : std::nullopt;
+    if (text) {
+        current = AnalyticsSettings::FromJsonText(*text, "settings");
+    } else {
+        Log::Error("analytics settings: no build settings; no Flurry key and no milestone tokens");
+        current = AnalyticsSettings{};
+    }
+    return current;
 }
 
 void Analytics::StartFlurry() {

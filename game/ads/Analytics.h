@@ -37,7 +37,7 @@ public:
     static FlurryAnalytics& Flurry();
     static FirebaseAnalytics& Firebase();
     static AdjustAnalytics& Adjust();
-    // Installed settings, else the packed "settings" resource read once.
+    // Installed settings, else the game's loaded build settings, else the shipped "settings".
     static const AnalyticsSettings& Settings();
 
     // The boot loader's Flurry start: crash reporting and logging on, verbose, the settings' key.

@@ -1,5 +1,6 @@
 #include "game/core/GameData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <optional>
@@ -142,10 +143,7 @@ void GameData::LoadCategoryList() {
 
 std::vector<QuestionRecord> GameData::ParseQuestions(const std::string& text, const std::string& source) {
     std::vector<QuestionRecord> records;
-    size_t lines = 0;
-    for (char c : text)
-        if (c == '\n') ++lines;
-    records.reserve(lines + 1);
+    records.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
 
     const char* p = text.data();
     const char* const end = p + text.size();

@@ -1,6 +1,12 @@
 #include "game/core/SafetyUtils.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <memory>
 #include <stdexcept>
@@ -159,20 +165,50 @@ std::vector<uint8_t> RunCipher(const std::vector<uint8_t>& input, const std::str
     return out;
 }
 
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok) {
+        out.resize(size_t(st.st_size));
+        size_t got = 0;
+        while (got < out.size()) {
+            const ssize_t r = ::read(fd, out.data() + got, out.size() - got);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += size_t(r);
+        }
+        out.resize(got);  // a file that shrank while being read gives what was there
+    }
+    ::close(fd);
+    return ok;
+}
+
 }  // namespace
 
 bool SafetyUtils::SanitizeUtf8(std::string& text) {
-    // Fast path: a scan that finds nothing to mend leaves the text as it is.
+    // Fast path: runs of ASCII eight bytes at a time, other sequences checked in place; a text
+    // with nothing to mend is left untouched.
+    const size_t n = text.size();
     size_t i = 0;
-    while (i < text.size()) {
+    while (i < n) {
+        if (i + 8 <= n) {
+            uint64_t w;
+            std::memcpy(&w, text.data() + i, 8);
+            if ((w & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         if (uint8_t(text[i]) < 0x80) { ++i; continue; }
         if (NextCodePoint(text, i) < 0) break;
     }
-    if (i >= text.size()) return true;
+    if (i >= n) return true;
     std::string out;
-    out.reserve(text.size() + 8);
+    out.reserve(n + 8);
     size_t j = 0;
-    while (j < text.size()) {
+    while (j < n) {
         const int32_t cp = NextCodePoint(text, j);
         AppendUtf8(out, cp < 0 ? 0xFFFD : cp);
     }
@@ -202,12 +238,19 @@ std::string SafetyUtils::Decompress(const std::string& path) {
         Log::Error("SafetyUtils.Decompress: no assets to read " + path + " from");
         return {};
     }
-    auto bytes = assets->LoadBytes(path);
-    if (!bytes) {
+    // One bulk read: this runs for every question file at start. Packed question files have no
+    // extension, which is the first name the asset lookup tries, so try it without the lookup.
+    std::vector<uint8_t> bytes;
+    bool found = Assets::IsSafeName(path) && ReadWholeFile(assets->dataDir() + "/" + path, bytes);
+    if (!found) {
+        const std::string file = assets->Resolve(path);
+        found = !file.empty() && ReadWholeFile(file, bytes);
+    }
+    if (!found) {
         Log::Error("SafetyUtils.Decompress: resource not found: " + path);
         return {};
     }
-    return DecompressBytes(*bytes, path);
+    return DecompressBytes(bytes, path);
 }
 
 std::string SafetyUtils::Encrypt(const std::string& input, const std::string& password) {

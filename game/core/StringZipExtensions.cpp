@@ -30,27 +30,44 @@ std::vector<uint8_t> StringZipExtensions::Compress(const std::string& text) {
     return out;
 }
 
+namespace {
+// One inflater per thread, reset between streams: the bank opens dozens of files at start and
+// setting up zlib's window each time costs as much as inflating a small file.
+struct Inflater {
+    z_stream zs{};
+    bool ready = false;
+    Inflater() { ready = inflateInit2(&zs, 16 + MAX_WBITS) == Z_OK; }
+    ~Inflater() {
+        if (ready) inflateEnd(&zs);
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+};
+}  // namespace
+
 std::optional<std::string> StringZipExtensions::Gunzip(const uint8_t* data, size_t size, std::string* error) {
     auto fail = [&](const std::string& why) -> std::optional<std::string> {
         if (error) *error = why;
         return std::nullopt;
     };
     if (size < 18) return fail("too short for a gzip stream");
-    z_stream zs{};
-    if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) return fail("inflateInit2 failed");
-    std::string out;
+    thread_local Inflater inflater;
+    if (!inflater.ready) return fail("inflateInit2 failed");
+    z_stream& zs = inflater.zs;
+    if (inflateReset(&zs) != Z_OK) return fail("inflateReset failed");
+
     // The trailer's size field (of the last member) is a good first guess for the output; a
     // figure deflate could not reach is ignored.
     const uint32_t guess = uint32_t(data[size - 4]) | uint32_t(data[size - 3]) << 8 |
                            uint32_t(data[size - 2]) << 16 | uint32_t(data[size - 1]) << 24;
     const bool plausible = guess <= size * 1100 && guess <= (size_t(64) << 20);
+    std::string out;
     out.resize((plausible ? size_t(guess) : size * 4) + 1);
     size_t consumed = 0;
     size_t produced = 0;
     for (;;) {
-        const size_t inLeft = size - consumed;
         zs.next_in = const_cast<Bytef*>(data + consumed);
-        zs.avail_in = uInt(std::min<size_t>(inLeft, UINT32_MAX));
+        zs.avail_in = uInt(std::min<size_t>(size - consumed, UINT32_MAX));
         if (produced == out.size()) out.resize(out.size() * 2);
         zs.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
         zs.avail_out = uInt(std::min<size_t>(out.size() - produced, UINT32_MAX));
@@ -63,25 +80,14 @@ std::optional<std::string> StringZipExtensions::Gunzip(const uint8_t* data, size
             size_t rest = consumed;
             while (rest < size && data[rest] == 0) ++rest;
             if (rest >= size) break;
-            if (inflateReset(&zs) != Z_OK) {
-                inflateEnd(&zs);
-                return fail("inflateReset failed");
-            }
+            if (inflateReset(&zs) != Z_OK) return fail("inflateReset failed");
             consumed = rest;
             continue;
         }
         if (rc == Z_BUF_ERROR && zs.avail_out == 0) continue;  // more room needed
-        if (rc != Z_OK) {
-            std::string why = zs.msg ? zs.msg : (rc == Z_BUF_ERROR ? "truncated gzip stream" : "inflate failed");
-            inflateEnd(&zs);
-            return fail(why);
-        }
-        if (consumed >= size && zs.avail_out != 0) {
-            inflateEnd(&zs);
-            return fail("truncated gzip stream");
-        }
+        if (rc != Z_OK) return fail(zs.msg ? zs.msg : (rc == Z_BUF_ERROR ? "truncated gzip stream" : "inflate failed"));
+        if (consumed >= size && zs.avail_out != 0) return fail("truncated gzip stream");
     }
-    inflateEnd(&zs);
     out.resize(produced);
     return out;
 }

@@ -8,6 +8,7 @@
 #include "game/ads/FlurryMsg.h"
 #include "game/core/GameCommon.h"
 #include "game/core/GameData.h"
+#include "game/core/Settings.h"
 #include "game/core/MPlayerPrefs.h"
 #include "sdk/analytics/AnalyticsLog.h"
 #include "tests/game/core_fixture.h"
@@ -206,6 +207,18 @@ TEST_F(AnalyticsTest, WithoutInstalledSinksReportsGoToTheEngineLog) {
     EXPECT_TRUE(Logged("[analytics] "));
     EXPECT_TRUE(Logged("\"event\":\"Rate\""));
     EXPECT_TRUE(Lines(logPath).empty());
+}
+
+TEST_F(AnalyticsTest, UninstalledSettingsComeFromTheBuildSettings) {
+    Analytics::Uninstall();
+    Settings::Reset();
+    WriteFile(Path("settings.json"), R"({"flurry_api_key": "KEY", "adjust_milestone_tokens": {"30": "shipped30"}})");
+    EXPECT_EQ(Analytics::MilestoneToken(30), "shipped30");
+    const std::string other = root + "/other.json";
+    WriteFile(other, R"({"adjust_milestone_tokens": {"30": "other030"}})");
+    Settings::Load(other);
+    EXPECT_EQ(Analytics::MilestoneToken(30), "other030");
+    Settings::Reset();
 }
 
 }  // namespace
