@@ -1,5 +1,6 @@
 // Drawing with the headless software renderer at 1080 x 1920: a frame of the widget gallery, and a
-// text-heavy frame (200 labels in the 13 languages) with a warm text cache against a cold one.
+// text-heavy frame (200 labels in the 13 languages) with a warm text cache against a cold one, each
+// also with the labels placed off the surface (layout, caches and the tree walk without the pixels).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -73,7 +74,8 @@ void BM_GalleryFrameWithUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_GalleryFrameWithUpdate)->Unit(benchmark::kMillisecond);
 
-void BuildLabels(qb::Engine&) {
+// shift: moves every label off the surface, leaving the frame's work without its pixels.
+void BuildLabels(float shift) {
     auto* canvas = qb::GameObject::Create("Canvas");
     canvas->AddComponent<qb::CanvasScaler>();
     canvas->AddComponent<qb::Canvas>();
@@ -83,7 +85,7 @@ void BuildLabels(qb::Engine&) {
         auto* rt = go->transform();
         rt->SetAnchors({0, 1}, {0, 1});
         rt->pivot = {0, 1};
-        rt->SetPos(10 + float(i % 4) * 268, -10 - float(i / 4) * 38).SetSize(260, 36);
+        rt->SetPos(shift + 10 + float(i % 4) * 268, -10 - float(i / 4) * 38).SetSize(260, 36);
         auto* t = go->AddComponent<qb::Text>();
         const auto& s = samples[size_t(i) % samples.size()];
         // Different words per label, so each needs its own texture.
@@ -99,12 +101,13 @@ void BuildLabels(qb::Engine&) {
 
 void BM_TextFrame(benchmark::State& state) {
     bool warm = state.range(0) != 0;
+    bool pixels = state.range(1) != 0;
     World w;
     if (!w.renderer) {
         state.SkipWithError("no off-screen renderer");
         return;
     }
-    BuildLabels(*w.engine);
+    BuildLabels(pixels ? 0.f : 4000.f);
     w.Frames(2);
     w.renderer->DrawFrame(*w.engine);
     uint64_t rasterised = w.renderer->stats().textRasterized;
@@ -121,7 +124,13 @@ void BM_TextFrame(benchmark::State& state) {
     state.counters["rasterised_per_frame"] =
         double(w.renderer->stats().textRasterized - rasterised) / double(std::max<int64_t>(1, state.iterations()));
 }
-BENCHMARK(BM_TextFrame)->Arg(1)->Arg(0)->ArgNames({"warm"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextFrame)
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->ArgNames({"warm", "pixels"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
