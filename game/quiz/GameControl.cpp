@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextMetrics.h"
+#include "game/ads/AdManager.h"
 #include "game/ads/Analytics.h"
 #include "game/ads/FlurryMsg.h"
 #include "game/core/GameCommon.h"
@@ -24,10 +25,12 @@
 #include "game/economy/CounterHooks.h"
 #include "game/quiz/Clock.h"
 #include "game/quiz/FailTextAnim.h"
+#include "game/quiz/LevelPacing.h"
 #include "game/quiz/Option.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/ButtonColor.h"
 #include "game/ui/PanelManager.h"
+#include "game/ui/RatePanel.h"
 
 namespace qb {
 
@@ -73,6 +76,7 @@ void GameControl::Awake() {
     single = this;
     picbaseurl = Settings::Get().pictureHost + "/trivia/";
     CounterHooks::SetQuiz(this, [this] { return isStart; }, [this](bool p) { timePause = p; });
+    AdOfferHooks::SetQuiz(this, [this] { SetAdBtn(); });
 }
 
 void GameControl::OnDestroy() {
@@ -422,17 +426,8 @@ void GameControl::ShowRankPoint() {
     if (links.UpdateRankPoint) links.UpdateRankPoint();
 }
 
-bool GameControl::LevelPacingPasses(int L) {
-    if (L < Loader::after_level) return false;
-    if (L >= Loader::after_level_every_one) return true;
-    return Loader::every_level != 0 && L % Loader::every_level == 0;
-}
-
 void GameControl::Success() {
-    if (LevelPacingPasses(GameCommon::level()) && Loader::interad_delay == 0) {
-        if (links.ShowInterAd) links.ShowInterAd();
-        Log::Error("<Admob interdelay>nodelay ad : 0");
-    }
+    if (LevelPacing::PassesNow() && LevelPacing::IsNoDelay()) LevelPacing::ShowNoDelayAd();
     if (links.SuccessSetPassReward) links.SuccessSetPassReward(restTime);
     if (links.SuccessOpen) links.SuccessOpen();
     FlurryMsg::Report_LevelPass(category, level);
@@ -458,7 +453,7 @@ void GameControl::ShowRatePanel() {
     for (int L : Loader::review_level) {
         if (L != stored || !IsFirstEnterLevel(L)) continue;
         SaveFirstEnterLevel(L);
-        if (MPlayerPrefs::GetInt("RatePanelOpenCount") > 2) return;
+        if (RatePanel::openCount() > 2) return;
         if (PanelManager::single) PanelManager::single->OpenRatePanel();
         return;
     }
@@ -473,15 +468,16 @@ void GameControl::SetBoosterNormal(GameObject* btn) {
 
 void GameControl::SetAdBtn() {
     if (!adbtn) return;
-    bool loaded = links.rewardedAdIsLoaded && links.rewardedAdIsLoaded();
+    bool loaded = AdManager::_instance && AdManager::_instance->rewardedAdIsLoaded();
     adbtn->gameObject()->SetActive(GameCommon::level() != 1 && loaded);
 }
 
 void GameControl::WacthAds() {
-    if (!links.rewardedAdIsLoaded || !links.rewardedAdIsLoaded()) return;
+    AdManager* ads = AdManager::_instance;
+    if (!ads || !ads->rewardedAdIsLoaded()) return;
     PlayClick();
     SetAdBtn();
-    if (links.UserChoseToWatchAd) links.UserChoseToWatchAd(4);
+    ads->UserChoseToWatchAd(AdManager::kRewardLevelEnergy);
     FlurryMsg::Report_RewardAd("icon");
 }
 

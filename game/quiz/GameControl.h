@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Sprite.h"
+#include "game/quiz/LevelPacing.h"
 
 namespace qb {
 
@@ -27,8 +28,8 @@ public:
     static GameControl* single;
 
     // Calls into screens that sit in other folders (rank meter, success panel, ask-an-expert
-    // booster, tutorial, ad policy). Each is set by that screen, or by the layout, and looks its
-    // target up when called; an empty one does nothing, as a screen missing from the scene would.
+    // booster, tutorial). Each is set by that screen, or by the layout, and looks its target up
+    // when called; an empty one does nothing, as a screen missing from the scene would.
     struct Links {
         std::function<void(const std::string&)> InitRankPoint;  // RankPoint.InitRankPoint
         std::function<void()> UpdateRankPoint;                  // RankPoint.UpdateRankPoint
@@ -40,9 +41,6 @@ public:
         std::function<void()> SuccessClose;                     // SuccessPanel.Close
         std::function<void()> GuideEndRolling;                  // GuideManager.endRolling = true
         std::function<void()> GuideShowGuide;                   // GuideManager.ShowGuide
-        std::function<bool()> rewardedAdIsLoaded;               // AdManager.rewardedAdIsLoaded
-        std::function<void(int)> UserChoseToWatchAd;            // AdManager.UserChoseToWatchAd
-        std::function<void()> ShowInterAd;                      // AdManager.ShowInterAd
     };
     static Links links;
 
@@ -120,8 +118,8 @@ public:
     static float CalculateLengthOfText(const std::string& message, const Text* text);
     static int CalculateRowOfText(const std::string& message, const Text* text);
 
-    // The between-level interstitial's level pacing test for stored level L.
-    static bool LevelPacingPasses(int level);
+    // The level pacing test (kept for callers written before LevelPacing; use LevelPacing::Passes).
+    static bool LevelPacingPasses(int level) { return LevelPacing::Passes(level); }
     // The picture host address of a picture name: base + "/trivia/" + escaped name + ".jpg".
     static std::string PictureUrl(const std::string& base, const std::string& name);
     // Percent-encodes every byte outside the unreserved set (letters, digits, - . _ ~).

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/GameCommon.h"
 #include "game/core/Loader.h"
 #include "game/core/multiLangConst.h"
 #include "game/economy/CoinPanel.h"
 #include "game/quiz/GameControl.h"
+#include "game/quiz/LevelPacing.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/PanelManager.h"
 
@@ -28,10 +28,7 @@ void NextBtn::Next() {
     else GameCommon::AddCoin(-price);
     if (AudioManager::single) AudioManager::single->PlayClick();
     if (PanelManager::single) PanelManager::single->OpenRollingPanel();
-    if (GameControl::LevelPacingPasses(GameCommon::level()) && Loader::interad_delay == 4) {
-        if (links.ShowInterAd) links.ShowInterAd();
-        Log::Error("<Admob interdelay>delay ad : 4");
-    }
+    if (LevelPacing::PassesNow() && LevelPacing::IsOnPay()) LevelPacing::ShowOnPayAd();
 }
 
 }  // namespace qb

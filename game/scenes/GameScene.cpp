@@ -2,9 +2,12 @@
 // clock row, the question board, the four options, the booster bar, the captions, the mask, the
 // category wheel and the pause panel. Layout only: behaviours get their references here.
 #include "game/scenes/GameScene.h"
+#include "game/scenes/FailPanelLayout.h"
+#include "game/scenes/SuccessPanelLayout.h"
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/assets/Assets.h"
@@ -17,12 +20,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameCommon.h"
-#include "game/core/Loader.h"
 #include "game/core/multiLangConst.h"
 #include "game/economy/CoinPanel.h"
 #include "game/economy/CounterPrefabs.h"
 #include "game/economy/EnergyPanel.h"
 #include "game/economy/FamePanel.h"
+#include "game/core/PriceBinders.h"
+#include "game/home/CameraScript.h"
+#include "game/home/CanvasScale.h"
+#include "game/home/CutAnim.h"
 #include "game/home/RollingItem.h"
 #include "game/home/RollingPanel.h"
 #include "game/quiz/Clock.h"
@@ -167,18 +173,20 @@ Option* MakeOption(int k, GameObject* parent, float y, const SpritePtr& blue, co
     return opt;
 }
 
-GameObject* Booster(const std::string& name, GameObject* parent, float x, const std::string& art,
-                    const std::string& price) {
+// PriceLabel: the binder that shows the configured price on its tag (none for the video button).
+template <class PriceLabel = void>
+GameObject* Booster(const std::string& name, GameObject* parent, float x, const std::string& art) {
     auto* go = Node(name, parent, x, 0, 176, 176);
     Picture(go, Art(art), Color::Hex(0xA46BF5), true);
     go->AddComponent<ButtonAnim>();
-    if (!price.empty()) {
+    if constexpr (!std::is_void_v<PriceLabel>) {
         auto* tag = Node("Price", go, 0, -92, 150, 56);
         Picture(tag, Sliced("UI/topbar_plate", 48, 0, 48, 0), Color::Hex(0x1A1040));
         auto* icon = Node("Icon", tag, -46, 2, 52, 52);
         Picture(icon, Art("UI/energy"), Color::Hex(0x3FA9F5));
         auto* num = Node("Number", tag, 18, 2, 80, 50);
-        Label(num, price, 32, Color::White());
+        Label(num, "", 32, Color::White());
+        num->AddComponent<PriceLabel>();
         InkOutline(num, 2);
     }
     return go;
@@ -279,7 +287,8 @@ RollingPanel* MakeWheel(GameObject* parent) {
     auto* coin = Node("Coin", reroll, 120, 6, 70, 70);
     Picture(coin, Art("UI/coin"), Color::Hex(0xFFD43B));
     auto* price = Node("RollCoins", reroll, 185, 6, 80, 70);
-    Label(price, std::to_string(Loader::roll_coins), 44, Color::White());
+    Label(price, "", 44, Color::White());
+    price->AddComponent<RollCoins>();
     InkOutline(price, 3);
 
     auto* close = Node("RollingClose", go, 440, 560, 120, 120);
@@ -299,8 +308,7 @@ Panel* MakePause(GameObject* parent) {
     pause->setTimePause = [](bool p) {
         if (GameControl::single) GameControl::single->timePause = p;
     };
-    // No curtain in this scene yet: the home screen loads directly.
-    pause->loadScene = [](const std::string& scene) { Engine::Get().LoadScene(scene); };
+    pause->loadScene = [](const std::string& scene) { CutAnim::Go(scene); };
     auto* frame = Node("Frame", go, 0, 0, 760, 760);
     Picture(frame, Sliced("UI/panel_dialog", 96, 96, 96, 112), kCream, true);
     // The pause sign: two bars.
@@ -351,8 +359,15 @@ void BuildGameScene(Scene&) {
     sound->AddComponent<AudioSource>();
     sound->AddComponent<AudioManager>()->bgm = bgm;
 
+    auto* cam = GameObject::Create("Main Camera");
+    cam->AddComponent<Camera>();
+    cam->AddComponent<CameraScript>();
+
     auto* canvasObject = GameObject::Create("Canvas");
-    canvasObject->AddComponent<CanvasScaler>();
+    auto* scaler = canvasObject->AddComponent<CanvasScaler>();
+    auto* fit = canvasObject->AddComponent<CanvasScale>();
+    fit->canvasScaler = scaler;
+    fit->camera = cam->GetComponent<Camera>();
     canvasObject->AddComponent<Canvas>()->Fit(e.screenWidth(), e.screenHeight());
 
     auto* bg = FullScreen("Background", canvasObject);
@@ -432,9 +447,6 @@ void BuildGameScene(Scene&) {
     clock->highSorting = clockL.high;
     gc->clockTime = clockObj;
 
-    auto* rank = Node("rankPoint", quiz, 40, 738, 420, 72);
-    rank->SetActive(false);
-    gc->rankPoint = rank;
 
     auto* progress = Node("questionJinduPlate", quiz, 380, 738, 230, 92);
     Picture(progress, Sliced("UI/topbar_plate", 48, 0, 48, 0), Color::Hex(0x1A1040));
@@ -492,14 +504,14 @@ void BuildGameScene(Scene&) {
     auto* buttons = GameObject::Create("Buttons", quiz);
     buttons->transform()->SetAnchors({0.5f, 0}, {0.5f, 0});
     buttons->transform()->SetPos(0, 140).SetSize(1000, 200);
-    auto* del = Booster("deleteBtn", buttons, -280, "UI/booster_remove", std::to_string(Loader::remove_coins));
+    auto* del = Booster<RemoveCoins>("deleteBtn", buttons, -280, "UI/booster_remove");
     Greyable(del, "UI/booster_remove", "UI/booster_remove_grey");
-    auto* reset = Booster("resetBtn", buttons, 0, "UI/booster_change", std::to_string(Loader::change_coins));
+    auto* reset = Booster<ChangeCoins>("resetBtn", buttons, 0, "UI/booster_change");
     Greyable(reset, "UI/booster_change", "UI/booster_change_grey");
-    auto* expert = Booster("ExpertCaller", buttons, 280, "UI/booster_expert", std::to_string(Loader::expert_coins));
+    auto* expert = Booster<ExpertCoins>("ExpertCaller", buttons, 280, "UI/booster_expert");
     Greyable(expert, "UI/booster_expert", "UI/booster_expert_grey");
     // The video bonus sits apart at the edge, smaller: it comes and goes with the ad fill.
-    auto* ad = Booster("adbtn", buttons, 452, "UI/booster_video", "");
+    auto* ad = Booster("adbtn", buttons, 452, "UI/booster_video");
     ad->transform()->SetSize(150, 150);
     Tap(ad, [] {
         if (GameControl::single) GameControl::single->WacthAds();
@@ -519,12 +531,15 @@ void BuildGameScene(Scene&) {
     mask->SetActive(false);
     RollingPanel* wheel = MakeWheel(panels);
     Panel* pausePanel = MakePause(panels);
+    FailLayout failUi = BuildFailLayout({quiz, panels, normalLayers, highLayers, hidden, buttons});
+    gc->rankPoint = BuildSuccessPanel(panels, quiz).rankPoint;
 
     auto* managerObj = GameObject::Create("PanelManager");
     auto* manager = managerObj->AddComponent<PanelManager>();
     manager->mask = maskImg;
     manager->rollingPanel = wheel->GetComponent<Panel>();
     manager->pausePanel = pausePanel;
+    manager->failPanel = failUi.failPanel;
     manager->isGuide = [] { return GameControl::single && GameControl::single->others_isGuide; };
 }
 
