@@ -13,13 +13,6 @@
 namespace qb::test {
 namespace {
 
-std::string Hex(const std::vector<uint8_t>& b) {
-    static const char* d = "0123456789abcdef";
-    std::string s;
-    for (uint8_t c : b) { s += d[c >> 4]; s += d[c & 15]; }
-    return s;
-}
-
 class BytesTest : public CoreTest {
 protected:
     // What `openssl enc` makes of plain with key = IV = the password's UTF-16LE bytes (given as
@@ -44,8 +37,10 @@ TEST(SwapTest, ExchangesTheFirstAndSecondToLastBytes) {
     SafetyUtils::Swap(b);
     EXPECT_EQ(b[0], 15);
     EXPECT_EQ(b[14], 1);
-    for (int i = 1; i < 16; ++i)
-        if (i != 14) EXPECT_EQ(b[i], original[i]) << i;
+    for (int i = 1; i < 16; ++i) {
+        if (i == 14) continue;
+        EXPECT_EQ(b[i], original[i]) << i;
+    }
     SafetyUtils::Swap(b);
     EXPECT_EQ(b, original);
     std::vector<uint8_t> one{9};
