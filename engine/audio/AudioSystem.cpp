@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/SdlSupport.h"
 
@@ -86,6 +87,14 @@ AudioClipPtr AudioSystem::GetClip(const std::string& name) {
     }
     clips_[name] = clip;
     return clip;
+}
+
+AudioClipPtr AudioSystem::LoadClip(const std::string& name) {
+    auto* e = Engine::Current();
+    if (!e) return nullptr;
+    if (e->services().audio) return e->services().audio->GetClip(name);
+    AudioSystem silent(e->services().assets, false);
+    return silent.GetClip(name);
 }
 
 bool AudioSystem::OwnsChannel(int channel, const AudioClip& clip) const {

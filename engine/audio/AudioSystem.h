@@ -39,6 +39,9 @@ public:
     // "click" loads the resource "Sounds/click"; a name with a folder is used as it stands.
     // Cached by name; null (and one warning) when it is missing or unreadable.
     AudioClipPtr GetClip(const std::string& name);
+    // The current engine's sound system's clip; with none installed (a test without the front
+    // end), a silent clip read from the engine's assets, so sources still keep time.
+    static AudioClipPtr LoadClip(const std::string& name);
 
     // Device side, for audio sources. Channels are -1 when silent or when nothing could play.
     int PlayChannel(const AudioClip& clip, bool loop, float volume);

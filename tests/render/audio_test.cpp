@@ -96,6 +96,11 @@ TEST_F(AudioTest, ClipsLoadByNameWithTheirLength) {
     EXPECT_EQ(std::count_if(logs.begin(), logs.end(), [](auto& s) { return s.find("nope") != std::string::npos; }), 1)
         << "one warning for a missing clip";
     EXPECT_FALSE(audio->GetClip("../escape")) << "names cannot leave the data folder";
+    EXPECT_EQ(AudioSystem::LoadClip("click"), click) << "through the engine's own system";
+    engine->SetAudio(nullptr);
+    auto loose = AudioSystem::LoadClip("click");
+    ASSERT_TRUE(loose);
+    EXPECT_NEAR(loose->length(), 0.5, 1e-3) << "no system installed: still a clip that keeps time";
 }
 
 TEST_F(AudioTest, AClipPlaysForItsLengthAndALoopUntilStopped) {
