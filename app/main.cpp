@@ -9,17 +9,9 @@
 #include "game/core/Settings.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
-#include "sdk/analytics/AnalyticsLog.h"
+#include "sdk/analytics/AnalyticsStandIns.h"
 
 namespace {
-
-// The analytics stand-ins live as long as the process.
-struct AnalyticsServices {
-    std::unique_ptr<qb::AnalyticsLog> log;
-    std::unique_ptr<qb::FlurryAnalytics> flurry;
-    std::unique_ptr<qb::FirebaseAnalytics> firebase;
-    std::unique_ptr<qb::AdjustAnalytics> adjust;
-};
 
 void SetupGame(qb::Engine& engine, qb::AppContext& ctx) {
     const qb::AppOptions& o = ctx.options;
@@ -32,13 +24,10 @@ void SetupGame(qb::Engine& engine, qb::AppContext& ctx) {
     qb::GameData::TestMode = game.testMode;
     qb::OpenAdsManager::AD_UNIT_ID = qb::Settings::Get().appOpenAdUnitId;
 
-    static AnalyticsServices analytics;
-    analytics.log = std::make_unique<qb::AnalyticsLog>(std::vector<std::string>{o.home + "/analytics.jsonl", o.events});
-    analytics.flurry = std::make_unique<qb::FlurryAnalytics>(analytics.log.get());
-    analytics.firebase = std::make_unique<qb::FirebaseAnalytics>(analytics.log.get());
-    analytics.adjust = std::make_unique<qb::AdjustAnalytics>(analytics.log.get());
-    qb::Analytics::Install({analytics.flurry.get(), analytics.firebase.get(), analytics.adjust.get()},
-                           qb::AnalyticsSettings::FromJsonText(qb::Settings::Get().raw.dump(), "settings"));
+    // The analytics stand-ins live as long as the process; they read the build settings loaded above.
+    static std::unique_ptr<qb::AnalyticsStandIns> analytics;
+    analytics = std::make_unique<qb::AnalyticsStandIns>(o.home, o.events);
+    qb::Analytics::Install({&analytics->flurry, &analytics->firebase, &analytics->adjust});
 
     ctx.rightAnswer = qb::QuizRightAnswer;
     qb::RegisterGameScenes(engine);
