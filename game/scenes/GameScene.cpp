@@ -302,22 +302,22 @@ RollingPanel* MakeWheel(GameObject* parent) {
 // ---- pause ----
 
 Panel* MakePause(GameObject* parent) {
-    auto* go = Node("PausePanel", parent, 0, 60, 760, 760);
+    auto* go = Node("PausePanel", parent, 0, 60, 760, 880);
     auto* panel = go->AddComponent<Panel>();
     auto* pause = go->AddComponent<PausePanel>();
     pause->setTimePause = [](bool p) {
         if (GameControl::single) GameControl::single->timePause = p;
     };
     pause->loadScene = [](const std::string& scene) { CutAnim::Go(scene); };
-    auto* frame = Node("Frame", go, 0, 0, 760, 760);
+    auto* frame = Node("Frame", go, 0, 0, 760, 880);
     Picture(frame, Sliced("UI/panel_dialog", 96, 96, 96, 112), kCream, true);
     // The pause sign: two bars.
     for (float x : {-40.f, 40.f}) {
-        auto* bar = Node("PauseBar", go, x, 200, 50, 170);
+        auto* bar = Node("PauseBar", go, x, 235, 50, 170);
         auto* img = Picture(bar, Art("UI/white"), Color::White());
         img->color = Color::Hex(0xA46BF5);
     }
-    auto* btns = Node("btns", go, 0, -140, 600, 400);
+    auto* btns = Node("btns", go, 0, -110, 600, 400);
     pause->btns = btns;
     auto* resume = Node("PauseResume", btns, 0, 90, 480, 160);
     Picture(resume, Sliced("UI/btn_green", 52, 62, 52, 60), Color::Hex(0x5CCB3E), true);
