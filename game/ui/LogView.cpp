@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Dispatcher.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/home/CameraScript.h"
@@ -20,6 +21,7 @@ void LogView::Awake() {
     _instance = this;
     DontDestroyOnLoad(gameObject());
     mainThread_ = std::this_thread::get_id();
+    dispatcher_ = Engine::Get().services().dispatcher;
     // Listening from creation, so nothing is missed while the overlay is hidden.
     logListener_ = Log::AddListener([this](LogLevel kind, const std::string& text) {
         if (text.find("FlurryAnalyticsReport") == std::string::npos && text.find("DebugMessage") == std::string::npos)
@@ -28,8 +30,14 @@ void LogView::Awake() {
             Collect(kind, text);
             return;
         }
-        std::lock_guard<std::mutex> lock(pendingLock_);
-        pending_.push_back({kind, text});
+        {
+            std::lock_guard<std::mutex> lock(pendingLock_);
+            pending_.push_back({kind, text});
+        }
+        // The main thread picks it up even while the overlay is hidden (and so not updated).
+        if (dispatcher_) dispatcher_->Enqueue([] {
+            if (_instance) _instance->DrainPending();
+        });
     });
 }
 
@@ -42,7 +50,9 @@ void LogView::Start() {
     SetLabel(isShowing ? kShownLabel : kHiddenLabel);
 }
 
-void LogView::Update() {
+void LogView::Update() { DrainPending(); }
+
+void LogView::DrainPending() {
     std::vector<std::pair<LogLevel, std::string>> lines;
     {
         std::lock_guard<std::mutex> lock(pendingLock_);

@@ -12,6 +12,7 @@
 namespace qb {
 
 class Camera;
+class MainThreadDispatcher;
 class Canvas;
 class RectTransform;
 class Text;
@@ -43,6 +44,8 @@ public:
     void Clear();
     // One engine log message through the collecting rules.
     void Collect(LogLevel kind, const std::string& text);
+    // Collects the lines other threads wrote since the last call (main thread).
+    void DrainPending();
 
     void Awake() override;
     void Start() override;
@@ -55,6 +58,7 @@ private:
     int logListener_ = 0;
     int sceneListener_ = 0;
     std::thread::id mainThread_;
+    MainThreadDispatcher* dispatcher_ = nullptr;
     std::mutex pendingLock_;
     std::vector<std::pair<LogLevel, std::string>> pending_;  // lines written on other threads
 };

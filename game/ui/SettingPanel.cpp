@@ -47,7 +47,7 @@ void SettingPanel::OnDestroy() {
 }
 
 void SettingPanel::Start() {
-    lang = MPlayerPrefs::GetLanguage();
+    lang = GameCommon::language();
     if (contactText) contactText->text = multiLangConst::GetValue("Contact");
 }
 
