@@ -1,0 +1,53 @@
+// One expert card tile: portrait, level, quality frame, card bar and count. Outside the
+// collection scene it shows the face only (reward boxes): no lock, no red point, no taps.
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/ui/Sprite.h"
+#include "game/economy/Expert.h"
+
+namespace qb {
+
+class GameObject;
+class Image;
+class Text;
+
+class ExpertItem : public Behaviour {
+public:
+    std::shared_ptr<Expert> expert;
+
+    Image* head = nullptr;          // portrait
+    Text* levelText = nullptr;
+    Text* partsText = nullptr;      // "{0}/{1}": cards in hand / cards needed
+    Image* fillAmoutImg = nullptr;  // card bar
+    Image* cardBase = nullptr;      // the frame; its picture follows the quality
+    std::array<SpritePtr, 3> qualityBase;  // low, mid, high frames
+    GameObject* redPoint = nullptr;
+    GameObject* lockImg = nullptr;
+    // Face extras of the reward tiles: the display name and one star per quality step.
+    Text* nameText = nullptr;
+    std::vector<Image*> stars;
+    SpritePtr starFull, starEmpty;
+
+    int needCardNum = 1;
+
+    void Init(std::shared_ptr<Expert> e);
+    void UpdateCard(std::shared_ptr<Expert> e);
+
+    // Cards needed for the next level: 0 at full level, else 1 at levels 0 and 1, 2 at 2, 3 after.
+    static int NeedCards(const Expert& e);
+    // "Chef_Olive" -> "Chef Olive".
+    static std::string DisplayName(const std::string& name);
+    // In the collection scene the tile is interactive; anywhere else it is a face.
+    bool InCollection() const;
+
+private:
+    void ShowFace();
+    void ShowCount(int cards);
+};
+
+}  // namespace qb
