@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "engine/ui/TextMetrics.h"
 #include "game/ads/Analytics.h"
 #include "game/core/GameCommon.h"
 #include "game/core/MPlayerPrefs.h"
@@ -222,6 +223,27 @@ TEST_F(QuizTest, PictureAddressesEscapeTheName) {
         {"caf\xC3\xA9~-.", "https://pics.example/trivia/caf%C3%A9~-..jpg"},
     };
     for (auto& c : cases) EXPECT_EQ(GameControl::PictureUrl("https://pics.example", c.name), c.url) << c.name;
+}
+
+}  // namespace
+}  // namespace qb::quiztest
+
+namespace qb::quiztest {
+namespace {
+
+TEST_F(QuizTest, TextLengthIsTheSumOfAdvancesAndRowsFollowTheRectWidth) {
+    auto* go = GameObject::Create("Label");
+    go->transform()->SetSize(100, 40);
+    Text* text = go->AddComponent<Text>();
+    text->fontSize = 40;
+    const std::string message = "Quiz \xC3\xA9t\xC3\xA9";  // two-byte letters count once each
+    float sum = 0;
+    for (char32_t c : std::u32string{U'Q', U'u', U'i', U'z', U' ', 0xE9, U't', 0xE9}) sum += CharacterAdvance(text->font, 40, c);
+    ASSERT_GT(sum, 0);
+    EXPECT_FLOAT_EQ(GameControl::CalculateLengthOfText(message, text), sum);
+    EXPECT_EQ(GameControl::CalculateRowOfText(message, text), int(sum / 100) + 1);
+    go->transform()->SetSize(sum + 1, 40);
+    EXPECT_EQ(GameControl::CalculateRowOfText(message, text), 1);
 }
 
 }  // namespace
