@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 
 namespace qb {
 
@@ -41,7 +42,19 @@ bool IsOnScreen(const GameObject* go) {
            (b.h == 0 && screen.Contains({b.x + b.w / 2, b.y}));
 }
 
+// A point clipped away by a mask above the object cannot tap it.
+static bool InsideMasks(const GameObject* g, Vec2 canvasPt) {
+    for (const GameObject* p = g; p; p = p->parent()) {
+        auto* m = p->GetComponent<RectMask2D>();
+        if (!m || !m->isActiveAndEnabled()) continue;
+        Vec2 local = p->transform()->LocalToCanvas().Inverse().Apply(canvasPt);
+        if (!p->transform()->localRect().Contains(local)) return false;
+    }
+    return true;
+}
+
 static bool HitsGraphic(const GameObject* g, Vec2 canvasPt) {
+    if (!InsideMasks(g, canvasPt)) return false;
     for (auto& c : g->components()) {
         auto* gr = dynamic_cast<Graphic*>(c.get());
         if (!gr || !gr->raycastTarget || !gr->isActiveAndEnabled()) continue;

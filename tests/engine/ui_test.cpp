@@ -247,3 +247,15 @@ TEST(RichText, SpansAndMalformedTags) {
     EXPECT_EQ(StripRichText("<color=#zz>x</color> <b>y</b>"), "<color=#zz>x</color> y");
     EXPECT_EQ(StripRichText("{0} < {1}"), "{0} < {1}");
 }
+
+TEST_F(UiTest, MaskedContentTakesNoTapOutsideItsMask) {
+    int clicks = 0;
+    auto* view = Box("view", canvas, 0, 0, 400, 200);
+    view->AddComponent<RectMask2D>();
+    MakeButton("inside", view, 0, 0, clicks)->transform()->SetPos(0, 300);  // scrolled out of the viewport
+    Tap({540, 960 + 300});
+    EXPECT_EQ(clicks, 0);
+    view->GetComponent<RectMask2D>()->SetEnabled(false);
+    Tap({540, 960 + 300});
+    EXPECT_EQ(clicks, 1);
+}
