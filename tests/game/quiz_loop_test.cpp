@@ -3,10 +3,12 @@
 #include <map>
 #include <set>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/TextMetrics.h"
 #include "game/ads/Analytics.h"
 #include "game/core/GameCommon.h"
 #include "game/core/MPlayerPrefs.h"
+#include "game/ui/AudioManager.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PanelManager.h"
 #include "quiz_fixture.h"
@@ -244,6 +246,76 @@ TEST_F(QuizTest, TextLengthIsTheSumOfAdvancesAndRowsFollowTheRectWidth) {
     EXPECT_EQ(GameControl::CalculateRowOfText(message, text), int(sum / 100) + 1);
     go->transform()->SetSize(sum + 1, 40);
     EXPECT_EQ(GameControl::CalculateRowOfText(message, text), 1);
+}
+
+}  // namespace
+}  // namespace qb::quiztest
+
+namespace qb::quiztest {
+namespace {
+
+TEST_F(QuizTest, LastFiveSecondsTurnRedWithAnAlarmButNoneAtZero) {
+    MakeCategory("Quiz", 3);
+    AudioManager* sound = nullptr;
+    {
+        BuildScope scope;
+        auto* go = GameObject::Create("AudioManager");
+        go->AddComponent<AudioSource>();
+        sound = go->AddComponent<AudioManager>();
+        sound->clarm = std::make_shared<AudioClip>("clarm", 0.2);
+        sound->fail = std::make_shared<AudioClip>("fail", 0.5);
+    }
+    GameControl* gc = MakeQuiz();
+    Text* shown = quiz::Clock::single->text;
+    Step();
+    gc->InitTrivia("Quiz");
+    UntilStart(gc);
+    std::vector<std::pair<int, bool>> redAt;  // each second shown, and whether it was red
+    int last = -1;
+    for (int i = 0; i < 31 * 60 && !gc->isAnswered; ++i) {
+        Step();
+        if (gc->targetTime != last) {
+            last = gc->targetTime;
+            redAt.push_back({last, shown->color == Color(1, 0, 0, 1)});
+        }
+    }
+    ASSERT_TRUE(gc->isAnswered);
+    ASSERT_GE(redAt.size(), 7u);
+    for (auto& [t, red] : redAt) EXPECT_EQ(red, t < 6) << t;
+    EXPECT_EQ(shown->text, "0");
+    StepSeconds(0.5);
+    std::vector<std::string> played = sound->effects()->playedClips();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "clarm"), 5);
+    EXPECT_EQ(played.back(), "fail");  // time-up sound; the 0 tick pulses without an alarm
+}
+
+TEST_F(QuizTest, LightsBlinkInTurnWhileTheWheelSpins) {
+    GameData::categoryList = {"A", "B", "C"};
+    GameData::category_level = {{"A", 1}, {"B", 1}, {"C", 1}};
+    RollingPanel* wheel = nullptr;
+    {
+        BuildScope scope;
+        auto* go = GameObject::Create("RollingPanel");
+        wheel = go->AddComponent<RollingPanel>();
+        wheel->light1 = GameObject::Create("light1", go);
+        wheel->light2 = GameObject::Create("light2", go);
+    }
+    Step();
+    wheel->gameObject()->SetActive(true);
+    EXPECT_TRUE(wheel->light2->activeSelf());
+    EXPECT_FALSE(wheel->light1->activeSelf());
+    int swaps = 0;
+    bool was2 = true;
+    for (int i = 0; i < 150; ++i) {
+        Step();
+        bool now2 = wheel->light2->activeSelf();
+        EXPECT_NE(now2, wheel->light1->activeSelf());
+        swaps += now2 != was2;
+        was2 = now2;
+    }
+    // Every 0.2 s for the 2 s spin (the turn due as the spin ends may or may not come), then they rest.
+    EXPECT_GE(swaps, 9);
+    EXPECT_LE(swaps, 10);
 }
 
 }  // namespace
