@@ -1,7 +1,20 @@
+# The wheel's close button is refused while it spins, then stacks the pause panel over the wheel;
 # Back during a question opens the pause panel and holds the clock; resume lets it run again.
 until-log "Scene activated: Game" 20
 until-visible RollingPanel 1
-wait 2.2
+wait 1
+tap RollingClose
+wait 0.4
+expect hidden PausePanel
+wait 1.2
+tap RollingClose
+wait 0.4
+expect visible PausePanel
+expect hidden RollingPanel
+tap PauseResume
+wait 0.6
+expect hidden PausePanel
+expect visible RollingPanel
 tap RollingItem0
 wait 3.2
 expect text Clock 28
