@@ -265,7 +265,8 @@ void GameControl::SetQuestionImage(const std::string& name) {
         Log::Error("GameControl: picture host \"" + host + "\" is not https:// (or loopback http://); not downloading");
         return;
     }
-    std::string url = PictureUrl(host, name);
+    picbaseurl = host + "/trivia/";
+    std::string url = picbaseurl + EscapeForUrl(name) + ".jpg";
     Log::Info(url);
     Ref<GameControl> self(this);
     std::string picture = name;
