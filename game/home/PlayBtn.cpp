@@ -5,6 +5,7 @@
 #include "engine/core/Format.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/GameCommon.h"
+#include "game/core/LanguageManager.h"
 #include "game/core/Loader.h"
 #include "game/core/multiLangConst.h"
 #include "game/economy/CoinPanel.h"
@@ -16,7 +17,16 @@
 
 namespace qb {
 
-void PlayBtn::OnEnable() {
+void PlayBtn::Awake() {
+    // The label follows a language change made in the settings panel.
+    languageListener_ = LanguageManager::onLanguageChanged().AddListener([this](const std::string&) { ShowLabel(); });
+}
+
+void PlayBtn::OnDestroy() { LanguageManager::onLanguageChanged().RemoveListener(languageListener_); }
+
+void PlayBtn::OnEnable() { ShowLabel(); }
+
+void PlayBtn::ShowLabel() {
     if (levelText) levelText->text = Format("{0} {1}", multiLangConst::GetValue("Level"), GameCommon::level());
     if (priceText) priceText->text = std::to_string(Loader::play_coins);
 }

@@ -13,7 +13,13 @@ public:
     Text* priceText = nullptr;  // optional: the price beside the coin
 
     void OnClick();
+    void ShowLabel();
+    void Awake() override;
     void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    int languageListener_ = 0;
 };
 
 }  // namespace qb

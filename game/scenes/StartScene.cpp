@@ -241,14 +241,6 @@ void MakeTopBar(GameObject* home, GameObject* normal, GameObject* high, GameObje
 StartGame* MakeHomeBody(GameObject* home) {
     auto* start = home->AddComponent<StartGame>();
 
-    // Soft rays behind the emblem, turning slowly.
-    auto* rays = Node("Rays", home, 0, 430, 1100, 1100);
-    auto* raysImg = Picture(rays, Art("UI/light_rays"), Color(1, 1, 1, 0));
-    raysImg->color = Color(1, 1, 1, 0.35f);
-    auto* spin = rays->AddComponent<donghua>();
-    spin->Type = 0;
-    spin->zerotype = 0.25f;
-
     auto* emblem = Node("round", home, 0, 430, 700, 700);
     Picture(emblem, Art("UI/emblem"), Color::Hex(0xF2C14E));
     start->round = emblem->transform();
