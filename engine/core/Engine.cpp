@@ -165,6 +165,7 @@ void Engine::ResumeRoutine(RoutineEntry& e) {
 void Engine::FinishRoutine(RoutineEntry& e) {
     if (e.state->running) return;  // destroyed once it yields back to us
     e.state->finished = true;
+    e.state->predicate.reset();  // whatever it captured goes with the routine
     if (e.root) {
         auto h = e.root;
         e.root = {};
@@ -221,7 +222,7 @@ void Engine::RunRoutines(bool endOfFrame) {
             case WaitKind::While:
                 if (!endOfFrame && !fresh) {
                     bool v = false;
-                    if (!Guard("Until/While predicate", [&] { v = st.predicate ? st.predicate() : true; })) v = true;
+                    if (!Guard("Until/While predicate", [&] { v = st.predicate && *st.predicate ? (*st.predicate)() : true; })) v = true;
                     resume = st.wait == WaitKind::Until ? v : !v;
                 }
                 break;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace qb {
@@ -18,7 +19,7 @@ struct RoutineState {
     WaitKind wait = WaitKind::None;
     double remaining = 0;                 // seconds left for Seconds / RealSeconds
     bool firstCheck = false;              // a fresh Seconds wait is not counted down in the frame it started
-    std::function<bool()> predicate;
+    std::unique_ptr<std::function<bool()>> predicate;
     bool finished = false;
     bool stopped = false;
     bool running = false;
@@ -89,10 +90,13 @@ private:
 };
 
 namespace detail {
+// Kept trivially destructible: GCC 12 destroys non-trivial temporaries of a co_await expression a
+// second time when the coroutine is destroyed at that suspension point, so the predicate travels
+// as a raw pointer and is owned by the routine's state from the moment of suspension.
 struct WaitAwaiter {
     WaitKind kind;
     double seconds = 0;
-    std::function<bool()> pred;
+    std::function<bool()>* pred = nullptr;
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
@@ -101,18 +105,33 @@ struct WaitAwaiter {
         st->wait = kind;
         st->remaining = seconds;
         st->firstCheck = true;
-        st->predicate = std::move(pred);
+        st->predicate.reset(pred);
+        pred = nullptr;
     }
     void await_resume() const noexcept {}
 };
+static_assert(std::is_trivially_destructible_v<WaitAwaiter>);
 }  // namespace detail
 
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
-inline detail::WaitAwaiter Seconds(double s) { return {WaitKind::Seconds, s, {}}; }
-inline detail::WaitAwaiter RealSeconds(double s) { return {WaitKind::RealSeconds, s, {}}; }
-inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
-inline detail::WaitAwaiter Until(std::function<bool()> p) { return {WaitKind::Until, 0, std::move(p)}; }
-inline detail::WaitAwaiter While(std::function<bool()> p) { return {WaitKind::While, 0, std::move(p)}; }
+inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, nullptr}; }
+inline detail::WaitAwaiter Seconds(double s) { return {WaitKind::Seconds, s, nullptr}; }
+inline detail::WaitAwaiter RealSeconds(double s) { return {WaitKind::RealSeconds, s, nullptr}; }
+inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, nullptr}; }
+// GCC 12 mishandles the lifetime of a temporary closure inside a co_await expression when the
+// routine is stopped at that wait (its captures are released twice, or never), so predicates must
+// be named first: `auto ready = [&] { ... }; co_await Until(ready);`. Temporaries do not compile.
+template <class F>
+    requires std::is_lvalue_reference_v<F>
+detail::WaitAwaiter Until(F&& p) { return {WaitKind::Until, 0, new std::function<bool()>(p)}; }
+template <class F>
+    requires(!std::is_lvalue_reference_v<F>)
+detail::WaitAwaiter Until(F&& p) = delete;
+template <class F>
+    requires std::is_lvalue_reference_v<F>
+detail::WaitAwaiter While(F&& p) { return {WaitKind::While, 0, new std::function<bool()>(p)}; }
+template <class F>
+    requires(!std::is_lvalue_reference_v<F>)
+detail::WaitAwaiter While(F&& p) = delete;
 
 // Returned by StartCoroutine; lets the owner stop that one routine.
 struct Coroutine {

@@ -36,9 +36,10 @@ TEST_F(EngineTest, AwaitablesResumeAtTheirPhases) {
         s.push_back("next");
         co_await EndOfFrame();
         s.push_back("eof");
-        co_await Until([&f] { return f; });
+        auto isSet = [&f] { return f; };
+        co_await Until(isSet);
         s.push_back("until");
-        co_await While([&f] { return f; });
+        co_await While(isSet);
         s.push_back("while");
     }(seen, flag));
     Step();
@@ -156,4 +157,20 @@ TEST_F(EngineTest, DelayedCallsRunOnScaledTimeAreNeverCancelledAndSkipDestroyedO
     Step(60);
     EXPECT_EQ(calls.size(), 3u);
     Time::SetTimeScale(1);
+}
+
+TEST_F(EngineTest, StoppingARoutineWaitingOnACapturingPredicateReleasesItOnce) {
+    auto* h = GameObject::Create("h")->AddComponent<Host>();
+    auto held = std::make_shared<int>(7);
+    std::weak_ptr<int> watch = held;
+    h->StartCoroutine([](std::shared_ptr<int> p) -> Routine {
+        auto zero = [p] { return *p == 0; };
+        auto nonZero = [p] { return *p != 0; };
+        co_await Until(zero);
+        co_await While(nonZero);
+    }(std::move(held)));
+    Step(2);
+    EXPECT_FALSE(watch.expired());
+    h->StopAllCoroutines();
+    EXPECT_TRUE(watch.expired());
 }
