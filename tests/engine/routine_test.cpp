@@ -174,3 +174,21 @@ TEST_F(EngineTest, StoppingARoutineWaitingOnACapturingPredicateReleasesItOnce) {
     h->StopAllCoroutines();
     EXPECT_TRUE(watch.expired());
 }
+
+TEST_F(EngineTest, StoppingARoutineInsideANestedOneDestroysBothOnce) {
+    auto* h = GameObject::Create("h")->AddComponent<Host>();
+    auto held = std::make_shared<int>(1);
+    std::weak_ptr<int> watch = held;
+    auto inner = [](std::shared_ptr<int> p) -> Routine {
+        co_await Seconds(100);
+        (void)p;
+    };
+    h->StartCoroutine([](auto mk, std::shared_ptr<int> p) -> Routine {
+        co_await mk(p);
+    }(inner, std::move(held)));
+    Step(2);
+    EXPECT_FALSE(watch.expired());
+    h->StopAllCoroutines();
+    EXPECT_TRUE(watch.expired());
+    Step(2);
+}
