@@ -164,6 +164,8 @@ static std::unique_ptr<AppContext> MakeContext(const AppOptions& o) {
 }
 
 int RunApp(int argc, char** argv, GameSetup setup) {
+    // Log lines must survive a killed process, even when standard output is a file or a pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::string error;
     auto opts = ParseOptions(argc, argv, error);
     if (!opts) {
