@@ -569,7 +569,7 @@ void BuildStartScene(Scene&) {
     auto* bg = FullScreen("Background", canvasObject);
     Picture(bg, Art("UI/bg_home"), Color::Hex(0x5AB8FF));
 
-    auto* home = FullScreen("Home", canvasObject);
+    auto* home = FullScreen("StartGame", canvasObject);
     auto* normalLayers = FullScreen("NormalLayers", canvasObject);
     auto* mask = FullScreen("Mask", canvasObject);
     auto* panels = FullScreen("Panels", canvasObject);

@@ -6,6 +6,7 @@ store set "Total Coin" int 10
 store set PlayingLevel int 7
 until-log "Scene activated: Start" 12
 frames 1
+expect visible StartGame
 expect hidden playbtn
 expect hidden expertbtn
 wait 1.5
