@@ -10,6 +10,10 @@
 #include "game/core/Loader.h"
 #include "game/economy/ProgressImg.h"
 #include "game/scenes/SceneArt.h"
+#include "game/scenes/StartScene.h"
+#include "game/ads/ADController.h"
+#include "game/ads/AdManager.h"
+#include "game/economy/ExpertManager.h"
 
 namespace qb {
 
@@ -70,6 +74,13 @@ void BuildLoadingScene(Scene&) {
     auto* loader = loaderObject->AddComponent<Loader>();
     loader->fillbar = bar;
     loader->loadProgress = captionText;
+
+    // The long-lived objects start here, so the very first scene change already has its curtain,
+    // the ads their controller and the rewards their expert store; each keeps itself across loads.
+    CreateKeptObjects();
+    GameObject::Create("ExpertManager")->AddComponent<ExpertManager>();
+    GameObject::Create("ADController")->AddComponent<ADController>();
+    GameObject::Create("AdManager")->AddComponent<AdManager>();
 }
 
 }  // namespace qb
