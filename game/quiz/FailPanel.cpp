@@ -13,6 +13,7 @@
 #include "game/quiz/GameControl.h"
 #include "game/quiz/RelifePanel.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/Panel.h"
 #include "game/ui/PanelManager.h"
 
 namespace qb {
@@ -55,6 +56,14 @@ bool FailPanel::FreeContinueReady() {
     return GameCommon::single->relife() > 0;
 }
 
+bool FailPanel::IsOpen() const {
+    if (!gameObject()->activeInHierarchy()) return false;
+    PanelManager* pm = PanelManager::single;
+    Panel* panel = GetComponent<Panel>();
+    if (!pm || !panel) return true;
+    return pm->activePanel == panel;
+}
+
 // The two offers are chosen afresh at every showing: the recharge may have completed meanwhile.
 void FailPanel::OnEnable() {
     if (FreeContinueReady()) {
@@ -69,6 +78,7 @@ void FailPanel::OnEnable() {
 }
 
 void FailPanel::Relife() {
+    if (!IsOpen()) return;
     Click();
     if (GameCommon::single) GameCommon::single->ResetRelifeTime();
     ReadNextQuestion();
@@ -79,6 +89,7 @@ void FailPanel::Relife() {
 }
 
 void FailPanel::RelifeByEnergy() {
+    if (!IsOpen()) return;
     const int price = Loader::continue_coins;
     if (GameCommon::energy() < price) {
         // The shop opens over this panel on its energy page; the panel comes back when it closes.
@@ -102,6 +113,7 @@ void FailPanel::RelifeByEnergy() {
 }
 
 void FailPanel::GiveUp() {
+    if (!IsOpen()) return;
     Close();
     Click();
     if (GameControl::single) GameControl::single->Reset();

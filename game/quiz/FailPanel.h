@@ -25,6 +25,10 @@ public:
     void RelifeByEnergy();
     void Close();
 
+    // The panel is up and taking offers: not yet closing (its buttons stay under the finger while
+    // it shrinks away, and a second tap must not continue or pay twice).
+    bool IsOpen() const;
+
     // Whether the free continue is charged now (the stored "RelifeTime" is 900 s or more ago).
     static bool FreeContinueReady();
 };

@@ -270,6 +270,37 @@ TEST_F(FailTest, PaidContinueSpendsEnergyOrOpensTheShopOverThePanel) {
     EXPECT_EQ(HeartText(), "14:50");
 }
 
+// The panel shrinks for 0.3 s after an offer is taken; taps meanwhile do nothing.
+TEST_F(FailTest, OneOfferPerShowing) {
+    struct Case {
+        std::string first, second;
+    } cases[] = {
+        {"Relife", "Relife"}, {"RelifeByEnergy", "RelifeByEnergy"}, {"Relife", "GiveUp"}, {"GiveUp", "RelifeByEnergy"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.first + " then " + c.second;
+        if (c.first == "Relife" || c.second == "Relife")
+            store.DeleteKey("RelifeTime");
+        else
+            SetSecondsSince("RelifeTime", 10);
+        GameCommon::SetEnergy(100);
+        if (!gc->category.empty()) gc->ReadQuestion();
+        FailAQuestion();
+        ASSERT_TRUE(ui.fail->IsOpen()) << what;
+        const int index = GameCommon::GetQuestionIndex("Quiz");
+        Press(FailObj(), c.first);
+        Step(3);
+        EXPECT_FALSE(ui.fail->IsOpen()) << what;
+        const bool buttons = Shown(ButtonsObj());
+        Press(FailObj(), c.second);
+        EXPECT_EQ(GameCommon::GetQuestionIndex("Quiz"), c.first == "GiveUp" ? index : index + 1) << what;
+        EXPECT_EQ(GameCommon::energy(), c.first == "RelifeByEnergy" ? 80 : 100) << what;
+        EXPECT_EQ(Shown(ButtonsObj()), buttons) << what;
+        StepSeconds(0.4);
+        ButtonsObj()->SetActive(false);
+    }
+}
+
 TEST_F(FailTest, GiveUpShowsTryAgainAndHidesTheBoosters) {
     FailAQuestion();
     Press(FailObj(), "GiveUp");
