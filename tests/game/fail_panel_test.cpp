@@ -10,6 +10,7 @@
 #include "game/core/StoredMoment.h"
 #include "game/economy/CoinPanel.h"
 #include "game/economy/EnergyPanel.h"
+#include "game/home/CanvasScale.h"
 #include "game/quiz/FailButton.h"
 #include "game/quiz/FailPanel.h"
 #include "game/quiz/QuizFinish.h"
@@ -458,6 +459,38 @@ TEST_F(FailTest, QuizFinishedNoticePopsInAndAway) {
     EXPECT_FALSE(notice->gameObject()->activeSelf());
     EXPECT_EQ(notice->zheim->color.a, 0.f);
     EXPECT_EQ(notice->panel->localScale.x, 0.f);
+}
+
+}  // namespace
+}  // namespace qb::quiztest
+
+namespace qb::quiztest {
+namespace {
+
+// Wider than the design (measured canvas width / 1080 > 1.05) the heart moves to x = 0.27 x the width.
+TEST_F(FailTest, HeartMovesOutOnWideScreens) {
+    struct Case {
+        float canvasWidth;
+        float x;
+    } cases[] = {{1080, 400}, {1134, 400}, {1440, 0.27f * 1440}, {2160, 0.27f * 2160}};
+    const float saved = CanvasScale::canvasWidth;
+    for (const Case& c : cases) {
+        CanvasScale::canvasWidth = c.canvasWidth;
+        RelifePanel* heart = nullptr;
+        {
+            BuildScope scope;
+            auto* go = GameObject::Create("RelifePanel", normal);
+            go->transform()->SetAnchors({0.5f, 1}, {0.5f, 1});
+            go->transform()->SetPos(400, -92).SetSize(200, 88);
+            heart = go->AddComponent<RelifePanel>();
+        }
+        const float y = heart->transform()->localPosition().y;
+        Step();
+        EXPECT_NEAR(heart->transform()->localPosition().x, c.x, 0.01f) << c.canvasWidth;
+        EXPECT_EQ(heart->transform()->localPosition().y, y) << c.canvasWidth;
+        EXPECT_EQ(RelifePanel::single, heart);
+    }
+    CanvasScale::canvasWidth = saved;
 }
 
 }  // namespace
