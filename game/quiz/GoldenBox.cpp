@@ -197,6 +197,7 @@ void GoldenBox::ResetBox() {
     if (ADButton) ADButton->SetActive(false);
     if (NoAdButton) NoAdButton->SetActive(false);
     showing = false;
+    waitOpen = false;  // a box left unopened must not answer the next level's taps
 }
 
 }  // namespace qb
