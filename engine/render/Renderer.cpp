@@ -574,11 +574,26 @@ void Renderer::DrawImage(const Image& img, const Affine& m, float alpha) {
         float ys[4] = {r.y, r.y + B, r.y + r.h - T, r.y + r.h};
         float us[4] = {u0, U(sp->rect.x + sp->border.left), U(sp->rect.x + sp->rect.w - sp->border.right), u1};
         float vs[4] = {vBottom, V(sp->rect.y + sp->border.bottom), V(sp->rect.y + sp->rect.h - sp->border.top), vTop};
+        // Upright and unrotated, the nine cells meet on whole pixels: fractional shared edges leave
+        // hairline gaps in the software rasteriser at any scale but 1.
+        bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+        float sx[4], sy[4];
+        for (int k = 0; k < 4; ++k) {
+            sx[k] = std::round(m.a * xs[k] + m.tx);
+            sy[k] = std::round(m.d * ys[k] + m.ty);
+        }
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
                 Vec2 p[4], uv[4] = {{us[i], vs[j + 1]}, {us[i + 1], vs[j + 1]}, {us[i + 1], vs[j]}, {us[i], vs[j]}};
-                QuadCorners(m, xs[i], ys[j], xs[i + 1], ys[j + 1], p);
+                if (upright) {
+                    p[0] = {sx[i], sy[j + 1]};
+                    p[1] = {sx[i + 1], sy[j + 1]};
+                    p[2] = {sx[i + 1], sy[j]};
+                    p[3] = {sx[i], sy[j]};
+                } else {
+                    QuadCorners(m, xs[i], ys[j], xs[i + 1], ys[j + 1], p);
+                }
                 AddQuad(tex, p, uv, c);
             }
         return;

@@ -251,3 +251,26 @@ TEST_F(RenderTest, ScreenshotWritesAPngOfTheFrame) {
     SDL_FreeSurface(s);
     std::filesystem::remove(file);
 }
+
+TEST_F(RenderTest, ScaledNineSliceLeavesNoGapsBetweenItsCells) {
+    auto img = std::make_shared<PixelImage>();
+    img->width = img->height = 48;
+    img->rgba.assign(48 * 48 * 4, 255);  // opaque white
+    img->id = PixelImage::NextId();
+    auto sprite = Sprite::FromImage("white9", img);
+    sprite->border = {16, 16, 16, 16};
+    auto* im = Box("pressed", {40.3f, 40.7f, 333.3f, 151.1f}, Color::White());
+    im->sprite = sprite;
+    im->type = Image::Type::Sliced;
+    im->transform()->localScale = {0.95f, 0.95f, 1};
+    Draw();
+    Rect b = im->transform()->CanvasBounds();
+    for (float y = b.y + 3; y < b.y + b.h - 3; y += 1)
+        for (float x : {b.x + 16 * 0.95f, b.x + b.w - 16 * 0.95f})
+            for (float dx : {-1.f, -0.5f, 0.f, 0.5f, 1.f})
+                ASSERT_FALSE(Near(At(x + dx, y), kBack)) << "gap at " << x + dx << "," << y;
+    for (float x = b.x + 3; x < b.x + b.w - 3; x += 1)
+        for (float y : {b.y + 16 * 0.95f, b.y + b.h - 16 * 0.95f})
+            for (float dy : {-1.f, -0.5f, 0.f, 0.5f, 1.f})
+                ASSERT_FALSE(Near(At(x, y + dy), kBack)) << "gap at " << x << "," << y + dy;
+}
