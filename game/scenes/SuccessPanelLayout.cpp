@@ -184,7 +184,7 @@ PassBox* MakePassBox(GameObject* parent) {
     edge->effectColor = kInk;
     edge->effectDistance = {0, -8};
 
-    auto* hint = Node("tapExp", go, 0, -410, 900, 90);
+    auto* hint = Node("tapExp", go, 0, -384, 900, 90);
     auto* hintText = Node("Label", hint, 0, 0, 900, 90);
     Label(hintText, multiLangConst::GetValue("MulReward"), 44, Color::White());
     InkOutline(hintText, 3);
@@ -274,7 +274,7 @@ GoldenBox* MakeGoldenBox(GameObject* parent, SuccessPanel* panel, std::vector<Ne
 
     // Next beside the video offer, and Next alone.
     gb->ADButton = ButtonGroup("ADButton", go);
-    auto* video = Node("WatchAds_WithEnergy", gb->ADButton, 0, -600, 560, 150);
+    auto* video = Node("WatchAds_WithEnergy", gb->ADButton, 60, -645, 560, 150);
     Picture(video, Sliced("UI/btn_orange", 52, 62, 52, 60), Color::Hex(0xFFA22E), true);
     Tap(video, [gb] { gb->WatchAds_WithEnergy(); });
     auto* look = video->AddComponent<ButtonColor>();
@@ -290,12 +290,12 @@ GoldenBox* MakeGoldenBox(GameObject* parent, SuccessPanel* panel, std::vector<Ne
     auto* eicon = Node("Energy", video, 180, 8, 90, 90);
     Picture(eicon, Art("UI/energy"), Color::Hex(0x3FA9F5));
     gb->adbtn = video;
-    nexts.push_back(MakeNext(gb->ADButton, -775));
-    MakeHome(gb->ADButton, -775, panel);
+    nexts.push_back(MakeNext(gb->ADButton, -805));
+    MakeHome(gb->ADButton, -805, panel);
 
     gb->NoAdButton = ButtonGroup("NoAdButton", go);
-    nexts.push_back(MakeNext(gb->NoAdButton, -690));
-    MakeHome(gb->NoAdButton, -690, panel);
+    nexts.push_back(MakeNext(gb->NoAdButton, -730));
+    MakeHome(gb->NoAdButton, -730, panel);
 
     // Pulse: out to full size and back within each repetition.
     gb->ease = AnimationCurve({{0, 0}, {0.5f, 1}, {1, 0}}, AnimationCurve::Tangents::Smooth);
@@ -357,21 +357,21 @@ SuccessPanel* MakePanel(GameObject* parent, GoldenBox*& goldenBox, std::vector<N
     panel->box = MakePassBox(content);
 
     // Coins and fame of the level.
-    auto* coinPlate = Node("CoinReward", content, -190, -440, 300, 110);
+    auto* coinPlate = Node("CoinReward", content, -195, -495, 300, 110);
     Picture(coinPlate, Sliced("UI/topbar_plate", 48, 0, 48, 0), Color::Hex(0x1A1040));
     auto* coinIcon = Node("coinimg", coinPlate, -118, 4, 120, 120);
     panel->coinimg = Picture(coinIcon, Art("UI/coin"), kGold);
     auto* coinNum = Node("cointext", coinPlate, 30, 4, 220, 90);
     panel->cointext = Label(coinNum, "X 10", 54, Color::White());
     InkOutline(coinNum, 3);
-    auto* famePlate = Node("FameReward", content, 150, -440, 300, 110);
+    auto* famePlate = Node("FameReward", content, 165, -495, 300, 110);
     Picture(famePlate, Sliced("UI/topbar_plate", 48, 0, 48, 0), Color::Hex(0x1A1040));
     auto* fameIcon = Node("fameimg", famePlate, -118, 4, 120, 120);
     panel->fameimg = Picture(fameIcon, Art("UI/fame"), Color::Hex(0xA46BF5));
     auto* fameNum = Node("fameText", famePlate, 30, 4, 220, 90);
     panel->fameText = Label(fameNum, "X 0", 54, Color::White());
     InkOutline(fameNum, 3);
-    auto* watch = Node("WacthAds", content, 410, -440, 140, 140);
+    auto* watch = Node("WacthAds", content, 420, -495, 140, 140);
     Picture(watch, Art("UI/booster_video"), Color::Hex(0x5CCB3E), true);
     Tap(watch, [panel] { panel->WacthAds(); });
 
