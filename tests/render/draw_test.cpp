@@ -274,3 +274,17 @@ TEST_F(RenderTest, ScaledNineSliceLeavesNoGapsBetweenItsCells) {
             for (float dy : {-1.f, -0.5f, 0.f, 0.5f, 1.f})
                 ASSERT_FALSE(Near(At(x, y + dy), kBack)) << "gap at " << x << "," << y + dy;
 }
+
+TEST_F(RenderTest, RotatedPictureReachingPastTheScreenEdgeDraws) {
+    auto img = std::make_shared<PixelImage>();
+    img->width = img->height = 64;
+    img->rgba.assign(64 * 64 * 4, 255);
+    img->id = PixelImage::NextId();
+    for (float size : {1500.f, 3000.f, 9000.f}) {
+        auto* im = Box("rays", {-200, -300, size, size}, Color::White());
+        im->sprite = Sprite::FromImage("rays", img);
+        im->transform()->localRotation = 33;
+    }
+    Draw();
+    EXPECT_FALSE(Near(At(200, 200), kBack));
+}
