@@ -455,7 +455,8 @@ void GameControl::ShowRatePanel() {
         if (L != stored || !IsFirstEnterLevel(L)) continue;
         SaveFirstEnterLevel(L);
         if (RatePanel::openCount() > 2) return;
-        if (PanelManager::single) PanelManager::single->OpenRatePanel();
+        // Open() also pauses the clock and counts the prompt.
+        if (RatePanel::single) RatePanel::single->Open();
         return;
     }
 }

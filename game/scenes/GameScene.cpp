@@ -41,6 +41,7 @@
 #include "game/ui/ButtonAnim.h"
 #include "game/ui/ButtonColor.h"
 #include "game/ui/Panel.h"
+#include "game/scenes/StartScene.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/PausePanel.h"
 
@@ -533,6 +534,7 @@ void BuildGameScene(Scene&) {
     Panel* pausePanel = MakePause(panels);
     FailLayout failUi = BuildFailLayout({quiz, panels, normalLayers, highLayers, hidden, buttons});
     gc->rankPoint = BuildSuccessPanel(panels, quiz).rankPoint;
+    Panel* ratePanel = MakeRatePanel(panels);
 
     auto* managerObj = GameObject::Create("PanelManager");
     auto* manager = managerObj->AddComponent<PanelManager>();
@@ -540,6 +542,7 @@ void BuildGameScene(Scene&) {
     manager->rollingPanel = wheel->GetComponent<Panel>();
     manager->pausePanel = pausePanel;
     manager->failPanel = failUi.failPanel;
+    manager->ratePanel = ratePanel;
     manager->isGuide = [] { return GameControl::single && GameControl::single->others_isGuide; };
 }
 

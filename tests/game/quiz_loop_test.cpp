@@ -11,6 +11,7 @@
 #include "game/ui/AudioManager.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PanelManager.h"
+#include "game/ui/RatePanel.h"
 #include "quiz_fixture.h"
 #include "sdk/analytics/AnalyticsLog.h"
 
@@ -169,7 +170,9 @@ TEST_F(QuizTest, RatingPromptOncePerListedLevel) {
     GameCommon::SetLevel(5);
     GameControl* gc = MakeQuiz();
     auto* pm = GameObject::Create("PanelManager")->AddComponent<PanelManager>();
-    pm->ratePanel = GameObject::Create("RatePanel", gc->gameObject())->AddComponent<Panel>();
+    auto* rateObj = GameObject::Create("RatePanel", gc->gameObject());
+    pm->ratePanel = rateObj->AddComponent<Panel>();
+    rateObj->AddComponent<RatePanel>();
     Step();
     gc->InitTrivia("Quiz");
     StepSeconds(0.5);

@@ -1,0 +1,14 @@
+# A level listed in review_level prompts for a rating once; the full rating opens the store page.
+store set PlayingLevel int 5
+until-visible RollingItem0 20
+wait 2.5
+tap RollingItem0
+wait 1
+expect visible RatePanel
+expect store firstlevel5 1
+tap Star5
+tap Rate
+wait 1
+expect hidden RatePanel
+expect log "OpenURL: https://play.google.com/store/apps/details?id="
+expect store AlreadyRate 1
