@@ -21,48 +21,17 @@
 #include "game/ui/ButtonAnim.h"
 #include "game/ui/Panel.h"
 
+#include "game/scenes/LayoutKit.h"
+
 namespace qb {
+using namespace layout;
 
 namespace {
 
-const Color kInk = Color::Hex(0x2A1B5C);
-const Color kCream = Color::Hex(0xFFFAF0);
-const Color kGold = Color::Hex(0xFFD43B);
 
-SpritePtr Art(const std::string& name) {
-    Assets* assets = Engine::Get().services().assets;
-    return assets ? assets->LoadSprite(name) : nullptr;
-}
-
-// A stretchable copy of a picture (insets left, top, right, bottom); the cached one keeps none.
-SpritePtr Sliced(const std::string& name, float l, float t, float r, float b) {
-    SpritePtr base = Art(name);
-    if (!base) return nullptr;
-    auto s = std::make_shared<Sprite>(*base);
-    s->border = {l, b, r, t};
-    return s;
-}
 SpritePtr ButtonFace(const std::string& name) { return Sliced(name, 52, 62, 52, 60); }
 
-GameObject* Node(const std::string& name, GameObject* parent, float x, float y, float w, float h) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform()->SetPos(x, y).SetSize(w, h);
-    return go;
-}
-
-Image* Picture(GameObject* go, SpritePtr sprite, Color fallback, bool taps = false) {
-    auto* img = go->AddComponent<Image>();
-    img->raycastTarget = taps;
-    if (sprite) {
-        img->sprite = std::move(sprite);
-        if (!img->sprite->border.IsZero()) img->type = Image::Type::Sliced;
-    } else {
-        img->color = fallback;
-    }
-    return img;
-}
-
-Text* Label(GameObject* go, const std::string& text, int size, Color color) {
+Text* FitLabel(GameObject* go, const std::string& text, int size, Color color) {
     auto* t = go->AddComponent<Text>();
     t->text = text;
     t->fontSize = size;
@@ -71,12 +40,6 @@ Text* Label(GameObject* go, const std::string& text, int size, Color color) {
     t->minSize = size / 2;
     t->maxSize = size;
     return t;
-}
-
-void InkOutline(GameObject* go, float d) {
-    auto* o = go->AddComponent<Outline>();
-    o->effectColor = Color(kInk.r, kInk.g, kInk.b, 0.9f);
-    o->effectDistance = {d, -d};
 }
 
 // A button whose face (a child) gives the press feedback, so the object itself stays free for
@@ -93,7 +56,7 @@ GameObject* PushButton(const std::string& name, GameObject* parent, float x, flo
 
 void ButtonText(GameObject* face, const std::string& text, float x, float w, int size) {
     auto* label = Node("Label", face, x, 6, w, 110);
-    Label(label, text, size, Color::White());
+    FitLabel(label, text, size, Color::White());
     InkOutline(label, 3);
 }
 
@@ -107,7 +70,7 @@ template <class PriceLabel>
 void PriceTag(GameObject* face, const std::string& art, Color fallback, float x) {
     Icon(face, "Icon", art, x, 6, 78, fallback);
     auto* num = Node("Price", face, x + 74, 6, 80, 80);
-    Label(num, "", 50, Color::White());
+    FitLabel(num, "", 50, Color::White());
     num->AddComponent<PriceLabel>();
     InkOutline(num, 3);
 }
@@ -128,7 +91,7 @@ FailPanel* MakeFailPanel(GameObject* parent, Panel*& panelOut) {
     auto* ribbon = Node("Ribbon", go, 0, 500, 860, 190);
     Picture(ribbon, Sliced("UI/ribbon", 160, 0, 160, 0), Color::Hex(0xF5554A));
     auto* title = Node("Title", ribbon, 0, 14, 640, 100);
-    Label(title, multiLangConst::GetValue("NotGiveUp"), 60, Color::White());
+    FitLabel(title, multiLangConst::GetValue("NotGiveUp"), 60, Color::White());
     InkOutline(title, 4);
 
     auto* glow = Node("Glow", go, 0, 255, 460, 460);
@@ -138,7 +101,7 @@ FailPanel* MakeFailPanel(GameObject* parent, Panel*& panelOut) {
     auto* free = Node("ContinueGroup", go, 0, 0, 900, 1040);
     Icon(free, "Heart", "UI/heart_red", 0, 255, 240, Color::Hex(0xF5554A));
     auto* content = Node("ContinueContent", free, 0, 30, 740, 220);
-    auto* text = Label(content, multiLangConst::GetValue("ContinueContent"), 42, kInk);
+    auto* text = FitLabel(content, multiLangConst::GetValue("ContinueContent"), 42, kInk);
     text->minSize = 26;
     GameObject* relife = PushButton("Relife", free, 0, -175, 620, 170, "UI/btn_green", Color::Hex(0x5CCB3E), [] {
         if (FailPanel::single) FailPanel::single->Relife();
@@ -150,11 +113,11 @@ FailPanel* MakeFailPanel(GameObject* parent, Panel*& panelOut) {
     auto* paid = Node("CoinGroup", go, 0, 0, 900, 1040);
     Icon(paid, "Energy", "UI/energy", -70, 255, 240, Color::Hex(0x3FA9F5));
     auto* cost = Node("ContinueCoins", paid, 120, 240, 220, 120);
-    Label(cost, "", 84, Color::White());
+    FitLabel(cost, "", 84, Color::White());
     cost->AddComponent<ContinueCoins>();
     InkOutline(cost, 5);
     auto* ask = Node("EnergyContent", paid, 0, 30, 740, 150);
-    auto* askText = Label(ask, multiLangConst::GetValue("Continue") + "?", 52, kInk);
+    auto* askText = FitLabel(ask, multiLangConst::GetValue("Continue") + "?", 52, kInk);
     askText->minSize = 26;
     GameObject* byEnergy = PushButton("RelifeByEnergy", paid, 0, -175, 620, 170, "UI/btn_green", Color::Hex(0x5CCB3E), [] {
         if (FailPanel::single) FailPanel::single->RelifeByEnergy();
@@ -228,7 +191,7 @@ RelifePanel* MakeHeart(const FailLayoutParents& p) {
     auto* icon = Node("heartImg", go, -82, 2, 104, 104);
     heart->heartImg = Picture(icon, heart->redHeart, Color::Hex(0xF5554A));
     auto* time = Node("relifeTime", go, 26, 2, 130, 70);
-    heart->relifeTime = Label(time, "1", 44, Color::White());
+    heart->relifeTime = FitLabel(time, "1", 44, Color::White());
     heart->relifeTime->minSize = 28;
     InkOutline(time, 2);
     heart->normalSorting = normal;

@@ -49,60 +49,15 @@
 #include "game/ui/ToggleChange.h"
 #include "game/ui/UpdatePanel.h"
 
+#include "game/scenes/LayoutKit.h"
+
 namespace qb {
+using namespace layout;
 
 namespace {
 
-const Color kInk = Color::Hex(0x2A1B5C);
-const Color kCream = Color::Hex(0xFFFAF0);
-
-SpritePtr Art(const std::string& name) {
-    Assets* assets = Engine::Get().services().assets;
-    return assets ? assets->LoadSprite(name) : nullptr;
-}
-
-// A stretchable copy of a picture; the cached original keeps no insets.
-SpritePtr Sliced(const std::string& name, float l, float t, float r, float b) {
-    SpritePtr base = Art(name);
-    if (!base) return nullptr;
-    auto s = std::make_shared<Sprite>(*base);
-    s->border = {l, b, r, t};
-    return s;
-}
 
 SpritePtr Button9(const std::string& name) { return Sliced(name, 52, 62, 52, 60); }
-
-GameObject* Node(const std::string& name, GameObject* parent, float x, float y, float w, float h) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform()->SetPos(x, y).SetSize(w, h);
-    return go;
-}
-
-GameObject* FullScreen(const std::string& name, GameObject* parent) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform()->Stretch();
-    return go;
-}
-
-Image* Picture(GameObject* go, SpritePtr sprite, Color fallback = Color::White(), bool taps = false) {
-    auto* img = go->AddComponent<Image>();
-    img->raycastTarget = taps;
-    if (sprite) {
-        img->sprite = std::move(sprite);
-        if (!img->sprite->border.IsZero()) img->type = Image::Type::Sliced;
-    } else {
-        img->color = fallback;
-    }
-    return img;
-}
-
-Text* Label(GameObject* go, const std::string& text, int size, Color color) {
-    auto* t = go->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    return t;
-}
 
 // A label that follows the interface language.
 Text* Localised(GameObject* go, const std::string& key, int size, Color color) {
@@ -112,19 +67,6 @@ Text* Localised(GameObject* go, const std::string& key, int size, Color color) {
     t->maxSize = size;
     go->AddComponent<multiLangHandler>()->LangKey = key;
     return t;
-}
-
-void InkOutline(GameObject* go, float d = 3) {
-    auto* o = go->AddComponent<Outline>();
-    o->effectColor = Color(kInk.r, kInk.g, kInk.b, 0.9f);
-    o->effectDistance = {d, -d};
-}
-
-Button* Tap(GameObject* go, std::function<void()> fn) {
-    auto* b = go->AddComponent<Button>();
-    if (fn) b->onClick.AddListener(std::move(fn));
-    go->AddComponent<ButtonAnim>();
-    return b;
 }
 
 // A coloured button with a localised label.

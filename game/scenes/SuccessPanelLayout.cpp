@@ -26,64 +26,13 @@
 #include "game/ui/ButtonAnim.h"
 #include "game/ui/ButtonColor.h"
 
+#include "game/scenes/LayoutKit.h"
+
 namespace qb {
+using namespace layout;
 
 namespace {
 
-const Color kInk = Color::Hex(0x2A1B5C);
-const Color kGold = Color::Hex(0xFFD43B);
-
-SpritePtr Art(const std::string& name) {
-    Assets* assets = Engine::Get().services().assets;
-    return assets ? assets->LoadSprite(name) : nullptr;
-}
-
-SpritePtr Sliced(const std::string& name, float l, float t, float r, float b) {
-    SpritePtr base = Art(name);
-    if (!base) return nullptr;
-    auto s = std::make_shared<Sprite>(*base);
-    s->border = {l, b, r, t};
-    return s;
-}
-
-GameObject* Node(const std::string& name, GameObject* parent, float x, float y, float w, float h) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform()->SetPos(x, y).SetSize(w, h);
-    return go;
-}
-
-Image* Picture(GameObject* go, SpritePtr sprite, Color fallback = Color::White(), bool taps = false) {
-    auto* img = go->AddComponent<Image>();
-    img->raycastTarget = taps;
-    if (sprite) {
-        img->sprite = std::move(sprite);
-        if (!img->sprite->border.IsZero()) img->type = Image::Type::Sliced;
-    } else {
-        img->color = fallback;
-    }
-    return img;
-}
-
-Text* Label(GameObject* go, const std::string& text, int size, Color color) {
-    auto* t = go->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    return t;
-}
-
-void InkOutline(GameObject* go, float d = 3) {
-    auto* o = go->AddComponent<Outline>();
-    o->effectColor = Color(kInk.r, kInk.g, kInk.b, 0.9f);
-    o->effectDistance = {d, -d};
-}
-
-Button* Tap(GameObject* go, std::function<void()> fn) {
-    auto* b = go->AddComponent<Button>();
-    b->onClick.AddListener(std::move(fn));
-    go->AddComponent<ButtonAnim>();
-    return b;
-}
 
 // A fill-amount bar: the frame and, 14 in and 12 down (at the art's size), its fill.
 Image* Bar(GameObject* parent, const std::string& name, float x, float y, float scale, const std::string& frame,

@@ -1,0 +1,72 @@
+#include "game/scenes/LayoutKit.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "game/ui/ButtonAnim.h"
+
+namespace qb::layout {
+
+SpritePtr Art(const std::string& name) {
+    Assets* assets = Engine::Get().services().assets;
+    return assets ? assets->LoadSprite(name) : nullptr;
+}
+
+SpritePtr Sliced(const std::string& name, float l, float t, float r, float b) {
+    SpritePtr base = Art(name);
+    if (!base) return nullptr;
+    auto s = std::make_shared<Sprite>(*base);
+    s->border = {l, b, r, t};
+    return s;
+}
+
+GameObject* Node(const std::string& name, GameObject* parent, float x, float y, float w, float h) {
+    auto* go = GameObject::Create(name, parent);
+    go->transform()->SetPos(x, y).SetSize(w, h);
+    return go;
+}
+
+GameObject* FullScreen(const std::string& name, GameObject* parent) {
+    auto* go = GameObject::Create(name, parent);
+    go->transform()->Stretch();
+    return go;
+}
+
+Image* Picture(GameObject* go, SpritePtr sprite, Color fallback, bool taps) {
+    auto* img = go->AddComponent<Image>();
+    img->raycastTarget = taps;
+    if (sprite) {
+        img->sprite = std::move(sprite);
+        if (!img->sprite->border.IsZero()) img->type = Image::Type::Sliced;
+    } else {
+        img->color = fallback;
+    }
+    return img;
+}
+
+Text* Label(GameObject* go, const std::string& text, int size, Color color, const std::string& font, TextAnchor align) {
+    auto* t = go->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->font = font;
+    t->alignment = align;
+    return t;
+}
+
+void InkOutline(GameObject* go, float d) {
+    auto* o = go->AddComponent<Outline>();
+    o->effectColor = Color(kInk.r, kInk.g, kInk.b, 0.9f);
+    o->effectDistance = {d, -d};
+}
+
+Button* Tap(GameObject* go, std::function<void()> fn) {
+    auto* b = go->AddComponent<Button>();
+    if (fn) b->onClick.AddListener(std::move(fn));
+    go->AddComponent<ButtonAnim>();
+    return b;
+}
+
+}  // namespace qb::layout

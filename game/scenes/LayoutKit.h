@@ -1,0 +1,37 @@
+// The small building blocks every scene layout uses: art lookup, positioned nodes, pictures,
+// labels, outlines and tap targets, in the game's one palette.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Types.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Sprite.h"
+
+namespace qb {
+
+class Button;
+
+namespace layout {
+
+inline const Color kInk = Color::Hex(0x2A1B5C);
+inline const Color kCream = Color::Hex(0xFFFAF0);
+inline const Color kGold = Color::Hex(0xFFD43B);
+
+// A packed picture, or nothing when it is missing.
+SpritePtr Art(const std::string& name);
+// A stretchable copy of a picture; the cached original keeps no insets.
+SpritePtr Sliced(const std::string& name, float l, float t, float r, float b);
+GameObject* Node(const std::string& name, GameObject* parent, float x, float y, float w, float h);
+GameObject* FullScreen(const std::string& name, GameObject* parent);
+// The picture, sliced when it has insets; without it a flat colour so the screen still reads.
+Image* Picture(GameObject* go, SpritePtr sprite, Color fallback = Color::White(), bool taps = false);
+Text* Label(GameObject* go, const std::string& text, int size, Color color, const std::string& font = "NotoSans-Bold",
+            TextAnchor align = TextAnchor::MiddleCenter);
+void InkOutline(GameObject* go, float d = 3);
+// A button with press feedback.
+Button* Tap(GameObject* go, std::function<void()> fn);
+
+}  // namespace layout
+}  // namespace qb
