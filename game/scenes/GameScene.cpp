@@ -285,32 +285,8 @@ std::optional<std::string> QuizRightAnswer() {
 
 void BuildGameScene(Scene&) {
     BuildScope scope;  // wire everything before any Awake runs
-    Engine& e = Engine::Get();
 
-    // Services of the scene.
-    auto* common = GameObject::Create("GameCommon");
-    common->AddComponent<GameCommon>();
-    auto* sound = GameObject::Create("AudioManager");
-    auto* music = GameObject::Create("bgm", sound);
-    auto* bgm = music->AddComponent<AudioSource>();
-    bgm->loop = true;
-    bgm->clip = e.services().audio ? e.services().audio->GetClip("bgm") : nullptr;
-    sound->AddComponent<AudioSource>();
-    sound->AddComponent<AudioManager>()->bgm = bgm;
-
-    auto* cam = GameObject::Create("Main Camera");
-    cam->AddComponent<Camera>();
-    cam->AddComponent<CameraScript>();
-
-    auto* canvasObject = GameObject::Create("Canvas");
-    auto* scaler = canvasObject->AddComponent<CanvasScaler>();
-    auto* fit = canvasObject->AddComponent<CanvasScale>();
-    fit->canvasScaler = scaler;
-    fit->camera = cam->GetComponent<Camera>();
-    canvasObject->AddComponent<Canvas>()->Fit(e.screenWidth(), e.screenHeight());
-
-    auto* bg = FullScreen("Background", canvasObject);
-    Picture(bg, Art("UI/bg_quiz"), Color::Hex(0x3BA4F5));
+    GameObject* canvasObject = MakePlayingSceneBase("UI/bg_quiz", Color::Hex(0x3BA4F5));
 
     // Containers in draw order: the quiz, its normal layers, then mask and panels, then the high layers.
     auto* quiz = FullScreen("Quiz", canvasObject);

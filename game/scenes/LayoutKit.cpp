@@ -5,6 +5,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/ui/Canvas.h"
+#include "game/core/GameCommon.h"
+#include "game/home/CameraScript.h"
+#include "game/home/CanvasScale.h"
+#include "game/ui/AudioManager.h"
 #include "game/ui/ButtonAnim.h"
 
 namespace qb::layout {
@@ -67,6 +74,32 @@ Button* Tap(GameObject* go, std::function<void()> fn) {
     if (fn) b->onClick.AddListener(std::move(fn));
     go->AddComponent<ButtonAnim>();
     return b;
+}
+
+GameObject* MakePlayingSceneBase(const std::string& backgroundArt, Color fallback) {
+    Engine& e = Engine::Get();
+    GameObject::Create("GameCommon")->AddComponent<GameCommon>();
+    auto* sound = GameObject::Create("AudioManager");
+    auto* music = GameObject::Create("bgm", sound);
+    auto* bgm = music->AddComponent<AudioSource>();
+    bgm->loop = true;
+    bgm->clip = e.services().audio ? e.services().audio->GetClip("bgm") : nullptr;
+    sound->AddComponent<AudioSource>();
+    sound->AddComponent<AudioManager>()->bgm = bgm;
+
+    auto* cam = GameObject::Create("Main Camera");
+    cam->AddComponent<Camera>();
+    cam->AddComponent<CameraScript>();
+
+    auto* canvasObject = GameObject::Create("Canvas");
+    auto* scaler = canvasObject->AddComponent<CanvasScaler>();
+    auto* fit = canvasObject->AddComponent<CanvasScale>();
+    fit->canvasScaler = scaler;
+    fit->camera = cam->GetComponent<Camera>();
+    canvasObject->AddComponent<Canvas>()->Fit(e.screenWidth(), e.screenHeight());
+
+    Picture(FullScreen("Background", canvasObject), Art(backgroundArt), fallback);
+    return canvasObject;
 }
 
 }  // namespace qb::layout

@@ -33,5 +33,9 @@ void InkOutline(GameObject* go, float d = 3);
 // A button with press feedback.
 Button* Tap(GameObject* go, std::function<void()> fn);
 
+// What both playing scenes start with: the stored-progress instance, the sound player with its
+// music source, the camera, and the fitted canvas with its background. Returns the canvas.
+GameObject* MakePlayingSceneBase(const std::string& backgroundArt, Color fallback);
+
 }  // namespace layout
 }  // namespace qb

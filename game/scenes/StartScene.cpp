@@ -485,31 +485,8 @@ void CreateKeptObjects() {
 
 void BuildStartScene(Scene&) {
     BuildScope scope;  // wire everything before any Awake runs
-    Engine& e = Engine::Get();
 
-    auto* common = GameObject::Create("GameCommon");
-    common->AddComponent<GameCommon>();
-    auto* sound = GameObject::Create("AudioManager");
-    auto* music = GameObject::Create("bgm", sound);
-    auto* bgm = music->AddComponent<AudioSource>();
-    bgm->loop = true;
-    bgm->clip = e.services().audio ? e.services().audio->GetClip("bgm") : nullptr;
-    sound->AddComponent<AudioSource>();
-    sound->AddComponent<AudioManager>()->bgm = bgm;
-
-    auto* cam = GameObject::Create("Main Camera");
-    cam->AddComponent<Camera>();
-    cam->AddComponent<CameraScript>();
-
-    auto* canvasObject = GameObject::Create("Canvas");
-    auto* scaler = canvasObject->AddComponent<CanvasScaler>();
-    auto* fit = canvasObject->AddComponent<CanvasScale>();
-    fit->canvasScaler = scaler;
-    fit->camera = cam->GetComponent<Camera>();
-    canvasObject->AddComponent<Canvas>()->Fit(e.screenWidth(), e.screenHeight());
-
-    auto* bg = FullScreen("Background", canvasObject);
-    Picture(bg, Art("UI/bg_home"), Color::Hex(0x5AB8FF));
+    GameObject* canvasObject = MakePlayingSceneBase("UI/bg_home", Color::Hex(0x5AB8FF));
 
     auto* home = FullScreen("StartGame", canvasObject);
     auto* normalLayers = FullScreen("NormalLayers", canvasObject);
