@@ -197,10 +197,13 @@ TEST_F(DialogTest, RatingOutcomes) {
         logs.clear();
         rate->OnRateBtnClick();
         EXPECT_EQ(platform.openedUrls().size(), opened + (c.store ? 1 : 0));
-        if (c.store)
+        if (c.store) {
             EXPECT_EQ(platform.openedUrls().back(),
                       "https://play.google.com/store/apps/details?id=com.kestrel.quizbox");
-        if (c.line) EXPECT_TRUE(Logged(c.line));
+        }
+        if (c.line) {
+            EXPECT_TRUE(Logged(c.line));
+        }
         EXPECT_EQ(GameCommon::single->escape, c.store);
         EXPECT_EQ(AdManager::applicationPauseByAd, c.store);
         EXPECT_EQ(MPlayerPrefs::GetInt("AlreadyRate"), c.star == 0 ? 0 : 1);

@@ -65,7 +65,11 @@ TEST_F(HomeTest, TallScreenRaisesTheCameraAndTheCanvasWidthIsMeasuredOnce) {
 TEST_F(HomeTest, LevelDigitsShowOnlyTheSignificantOnes) {
     Title* title = nullptr;
     std::vector<SpritePtr> digits;
-    for (int i = 0; i < 10; ++i) digits.push_back(std::make_shared<Sprite>(Sprite{std::to_string(i)}));
+    for (int i = 0; i < 10; ++i) {
+        auto d = std::make_shared<Sprite>();
+        d->name = std::to_string(i);
+        digits.push_back(d);
+    }
     Load("A", [&](Scene&) {
         auto* go = GameObject::Create("Title");
         title = go->AddComponent<Title>();
