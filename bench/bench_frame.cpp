@@ -19,6 +19,8 @@ namespace {
 std::atomic<long long> gAllocs{0};
 }
 
+// Replacing the global pair on purpose, to count allocations; GCC cannot see that they match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     gAllocs.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;

@@ -81,3 +81,6 @@ private:
 };
 
 }  // namespace qb
+
+// Component::GetComponent is defined with GameObject; every user of a component sees it.
+#include "engine/core/GameObject.h"

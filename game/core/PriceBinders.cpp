@@ -1,5 +1,7 @@
 #include "game/core/PriceBinders.h"
 
+#include "engine/core/Format.h"
+
 #include <string>
 
 #include "engine/ui/Graphic.h"
@@ -19,7 +21,7 @@ void ExpertCoins::Start() { Show(*this, std::to_string(Loader::expert_coins)); }
 void RemoveCoins::Start() { Show(*this, std::to_string(Loader::remove_coins)); }
 void ChangeCoins::Start() { Show(*this, std::to_string(Loader::change_coins)); }
 void ShopVideoCoins::Start() { Show(*this, std::to_string(Loader::video_reward_coins)); }
-void AdCoins::Start() { Show(*this, "+" + std::to_string(Loader::video_reward_coins)); }
-void ContinueCoins::Start() { Show(*this, "X " + std::to_string(Loader::continue_coins)); }
+void AdCoins::Start() { Show(*this, Format("+{0}", Loader::video_reward_coins)); }
+void ContinueCoins::Start() { Show(*this, Format("X {0}", Loader::continue_coins)); }
 
 }  // namespace qb
