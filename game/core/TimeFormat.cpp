@@ -5,7 +5,11 @@
 namespace qb {
 
 namespace {
-std::string Pad(bool pad, int v) { return (pad ? "0" : "") + std::to_string(v); }
+std::string Pad(bool pad, int v) {
+    std::string s = pad ? "0" : "";
+    s += std::to_string(v);
+    return s;
+}
 }  // namespace
 
 std::string TimeFormat::FormatTwoTime(int s) {

@@ -1,6 +1,8 @@
 // The pass box's show, opening and reset animations, and the delayed between-level ad.
 #include "game/quiz/PassBox.h"
 
+#include "engine/core/Format.h"
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -35,7 +37,7 @@ void PassBox::Hide() {
 }
 
 void PassBox::SetTimeText(int n) {
-    if (text) text->text = "X" + std::to_string(n);
+    if (text) text->text = Format("X{0}", n);
 }
 
 void PassBox::BoxAnim() {
