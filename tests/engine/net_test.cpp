@@ -48,6 +48,9 @@ protected:
             std::this_thread::sleep_for(150ms);
             res.set_content("echo " + req.get_param_value("n"), "text/plain");
         });
+        // One answer a connection, so a reused connection cannot race the server closing it (seen
+        // once on a loaded machine as a stray "HTTP/0.9" answer in the redirect loop).
+        server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
