@@ -54,36 +54,6 @@ namespace {
 
 // ---- top bar ----
 
-struct Layers {
-    GameObject* hide = nullptr;
-    GameObject* normal = nullptr;
-    GameObject* high = nullptr;
-};
-
-Layers MakeLayers(const std::string& who, GameObject* normalParent, GameObject* highParent, GameObject* hideParent) {
-    Layers l;
-    l.normal = FullScreen(who + "Normal", normalParent);
-    l.high = FullScreen(who + "High", highParent);
-    l.hide = FullScreen(who + "Hide", hideParent);
-    return l;
-}
-
-// One counter plate: the plate, its symbol at the left end and the number; returns the plate.
-GameObject* CounterPlate(const std::string& name, GameObject* parent, float x, const std::string& icon,
-                         RectTransform*& endPoint, Text*& number) {
-    auto* plate = GameObject::Create(name, parent);
-    plate->transform()->SetAnchors({0.5f, 1}, {0.5f, 1});
-    plate->transform()->SetPos(x, -92).SetSize(250, 88);
-    Picture(plate, Sliced("UI/topbar_plate", 48, 0, 48, 0), Color::Hex(0x1A1040), true);
-    auto* sym = Node("Icon", plate, -112, 2, 104, 104);
-    Picture(sym, Art(icon), Color::Hex(0xFFD43B));
-    endPoint = sym->transform();
-    auto* num = Node("Number", plate, 22, 2, 180, 70);
-    number = Label(num, "0", 44, Color::White());
-    InkOutline(num);
-    return plate;
-}
-
 // ---- quiz body ----
 
 Option* MakeOption(int k, GameObject* parent, float y, const SpritePtr& blue, const SpritePtr& green,
@@ -314,41 +284,10 @@ void BuildGameScene(Scene&) {
     Layers fameL = MakeLayers("FameLayer", normalLayers, highLayers, hidden);
     Layers clockL = MakeLayers("ClockLayer", normalLayers, highLayers, hidden);
 
-    RectTransform* end = nullptr;
-    Text* number = nullptr;
-    auto* coinObj = CounterPlate("CoinPanel", coinL.normal, -172, "UI/coin", end, number);
-    auto* coin = coinObj->AddComponent<CoinPanel>();
-    coin->cointext = number;
-    coin->endPoint = end;
-    coin->coinimg = [](GameObject* p) { return Prefabs::CoinIcon(p); };
-    coin->normalSorting = coinL.normal;
-    coin->highSorting = coinL.high;
-    coin->hideSorting = coinL.hide;
-    Tap(coinObj, [] {
-        if (CoinPanel::single) CoinPanel::single->OpenShopPanel();
-    });
-
-    auto* energyObj = CounterPlate("EnergyPanel", energyL.normal, 112, "UI/energy", end, number);
-    auto* energy = energyObj->AddComponent<EnergyPanel>();
-    energy->engText = number;
-    energy->endPoint = end;
-    energy->energyImg = [](GameObject* p) { return Prefabs::EnergyIcon(p); };
-    energy->normalSorting = energyL.normal;
-    energy->highSorting = energyL.high;
-    energy->hideSorting = energyL.hide;
-    Tap(energyObj, [] {
-        if (EnergyPanel::single) EnergyPanel::single->OpenShopPanel();
-    });
-
+    MakeCoinCounter(coinL, coinL.normal, -172);
+    MakeEnergyCounter(energyL, energyL.normal, 112);
     // Fame shows only with the success panel.
-    auto* fameObj = CounterPlate("FamePanel", fameL.hide, 396, "UI/fame", end, number);
-    auto* fame = fameObj->AddComponent<FamePanel>();
-    fame->fameText = number;
-    fame->endPoint = end;
-    fame->fameimg = [](GameObject* p) { return Prefabs::FameIcon(p); };
-    fame->normalSorting = fameL.normal;
-    fame->highSorting = fameL.high;
-    fame->hideSorting = fameL.hide;
+    MakeFameCounter(fameL, fameL.hide, 396);
 
     // Clock row: the clock, the rank meter's place and the question counter.
     auto* clockObj = Node("Clock", clockL.normal, -360, 738, 176, 176);

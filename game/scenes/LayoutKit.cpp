@@ -9,6 +9,10 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/GameCommon.h"
+#include "game/economy/CoinPanel.h"
+#include "game/economy/CounterPrefabs.h"
+#include "game/economy/EnergyPanel.h"
+#include "game/economy/FamePanel.h"
 #include "game/home/CameraScript.h"
 #include "game/home/CanvasScale.h"
 #include "game/ui/AudioManager.h"
@@ -74,6 +78,77 @@ Button* Tap(GameObject* go, std::function<void()> fn) {
     if (fn) b->onClick.AddListener(std::move(fn));
     go->AddComponent<ButtonAnim>();
     return b;
+}
+
+Layers MakeLayers(const std::string& who, GameObject* normalParent, GameObject* highParent, GameObject* hideParent) {
+    Layers l;
+    l.normal = FullScreen(who + "Normal", normalParent);
+    l.high = FullScreen(who + "High", highParent);
+    l.hide = FullScreen(who + "Hide", hideParent);
+    return l;
+}
+
+GameObject* CounterPlate(const std::string& name, GameObject* parent, float x, const std::string& icon,
+                         RectTransform*& endPoint, Text*& number) {
+    auto* plate = GameObject::Create(name, parent);
+    plate->transform()->SetAnchors({0.5f, 1}, {0.5f, 1});
+    plate->transform()->SetPos(x, -92).SetSize(250, 88);
+    Picture(plate, Sliced("UI/topbar_plate", 48, 0, 48, 0), Color::Hex(0x1A1040), true);
+    auto* sym = Node("Icon", plate, -112, 2, 104, 104);
+    Picture(sym, Art(icon), Color::Hex(0xFFD43B));
+    endPoint = sym->transform();
+    auto* num = Node("Number", plate, 22, 2, 180, 70);
+    number = Label(num, "0", 44, Color::White());
+    InkOutline(num);
+    return plate;
+}
+
+CoinPanel* MakeCoinCounter(const Layers& layers, GameObject* parent, float x) {
+    RectTransform* end = nullptr;
+    Text* number = nullptr;
+    auto* plate = CounterPlate("CoinPanel", parent, x, "UI/coin", end, number);
+    auto* coin = plate->AddComponent<CoinPanel>();
+    coin->cointext = number;
+    coin->endPoint = end;
+    coin->coinimg = [](GameObject* p) { return Prefabs::CoinIcon(p); };
+    coin->normalSorting = layers.normal;
+    coin->highSorting = layers.high;
+    coin->hideSorting = layers.hide;
+    Tap(plate, [] {
+        if (CoinPanel::single) CoinPanel::single->OpenShopPanel();
+    });
+    return coin;
+}
+
+EnergyPanel* MakeEnergyCounter(const Layers& layers, GameObject* parent, float x) {
+    RectTransform* end = nullptr;
+    Text* number = nullptr;
+    auto* plate = CounterPlate("EnergyPanel", parent, x, "UI/energy", end, number);
+    auto* energy = plate->AddComponent<EnergyPanel>();
+    energy->engText = number;
+    energy->endPoint = end;
+    energy->energyImg = [](GameObject* p) { return Prefabs::EnergyIcon(p); };
+    energy->normalSorting = layers.normal;
+    energy->highSorting = layers.high;
+    energy->hideSorting = layers.hide;
+    Tap(plate, [] {
+        if (EnergyPanel::single) EnergyPanel::single->OpenShopPanel();
+    });
+    return energy;
+}
+
+FamePanel* MakeFameCounter(const Layers& layers, GameObject* parent, float x) {
+    RectTransform* end = nullptr;
+    Text* number = nullptr;
+    auto* plate = CounterPlate("FamePanel", parent, x, "UI/fame", end, number);
+    auto* fame = plate->AddComponent<FamePanel>();
+    fame->fameText = number;
+    fame->endPoint = end;
+    fame->fameimg = [](GameObject* p) { return Prefabs::FameIcon(p); };
+    fame->normalSorting = layers.normal;
+    fame->highSorting = layers.high;
+    fame->hideSorting = layers.hide;
+    return fame;
 }
 
 GameObject* MakePlayingSceneBase(const std::string& backgroundArt, Color fallback) {

@@ -12,6 +12,10 @@
 namespace qb {
 
 class Button;
+class CoinPanel;
+class EnergyPanel;
+class FamePanel;
+class RectTransform;
 
 namespace layout {
 
@@ -32,6 +36,21 @@ Text* Label(GameObject* go, const std::string& text, int size, Color color, cons
 void InkOutline(GameObject* go, float d = 3);
 // A button with press feedback.
 Button* Tap(GameObject* go, std::function<void()> fn);
+
+// A counter's three drawing containers (hidden, normal, above the panels), one under each parent.
+struct Layers {
+    GameObject* hide = nullptr;
+    GameObject* normal = nullptr;
+    GameObject* high = nullptr;
+};
+Layers MakeLayers(const std::string& who, GameObject* normalParent, GameObject* highParent, GameObject* hideParent);
+// One top-bar plate: the plate, its symbol at the left end and the number; returns the plate.
+GameObject* CounterPlate(const std::string& name, GameObject* parent, float x, const std::string& icon,
+                         RectTransform*& endPoint, Text*& number);
+// The three top-bar counters on their plates, wired to their containers; coins and energy open the shop.
+CoinPanel* MakeCoinCounter(const Layers& layers, GameObject* parent, float x);
+EnergyPanel* MakeEnergyCounter(const Layers& layers, GameObject* parent, float x);
+FamePanel* MakeFameCounter(const Layers& layers, GameObject* parent, float x);
 
 // What both playing scenes start with: the stored-progress instance, the sound player with its
 // music source, the camera, and the fitted canvas with its background. Returns the canvas.

@@ -103,71 +103,13 @@ GameObject* CloseCross(const std::string& name, GameObject* parent, float x, flo
 
 // ---- top bar ----
 
-struct Layers {
-    GameObject* hide = nullptr;
-    GameObject* normal = nullptr;
-    GameObject* high = nullptr;
-};
-
-Layers MakeLayers(const std::string& who, GameObject* normalParent, GameObject* highParent, GameObject* hideParent) {
-    return {FullScreen(who + "Hide", hideParent), FullScreen(who + "Normal", normalParent),
-            FullScreen(who + "High", highParent)};
-}
-
-GameObject* CounterPlate(const std::string& name, GameObject* parent, float x, const std::string& icon,
-                         RectTransform*& endPoint, Text*& number) {
-    auto* plate = GameObject::Create(name, parent);
-    plate->transform()->SetAnchors({0.5f, 1}, {0.5f, 1});
-    plate->transform()->SetPos(x, -92).SetSize(250, 88);
-    Picture(plate, Sliced("UI/topbar_plate", 48, 0, 48, 0), Color::Hex(0x1A1040), true);
-    auto* sym = Node("Icon", plate, -112, 2, 104, 104);
-    Picture(sym, Art(icon), Color::Hex(0xFFD43B));
-    endPoint = sym->transform();
-    auto* num = Node("Number", plate, 22, 2, 180, 70);
-    number = Label(num, "0", 44, Color::White());
-    InkOutline(num);
-    return plate;
-}
-
 void MakeTopBar(GameObject* home, GameObject* normal, GameObject* high, GameObject* hidden) {
-    RectTransform* end = nullptr;
-    Text* number = nullptr;
-
     Layers coinL = MakeLayers("CoinLayer", normal, high, hidden);
-    auto* coinObj = CounterPlate("CoinPanel", coinL.normal, -345, "UI/coin", end, number);
-    auto* coin = coinObj->AddComponent<CoinPanel>();
-    coin->cointext = number;
-    coin->endPoint = end;
-    coin->coinimg = [](GameObject* p) { return Prefabs::CoinIcon(p); };
-    coin->normalSorting = coinL.normal;
-    coin->highSorting = coinL.high;
-    coin->hideSorting = coinL.hide;
-    Tap(coinObj, [] {
-        if (CoinPanel::single) CoinPanel::single->OpenShopPanel();
-    });
-
+    MakeCoinCounter(coinL, coinL.normal, -345);
     Layers energyL = MakeLayers("EnergyLayer", normal, high, hidden);
-    auto* energyObj = CounterPlate("EnergyPanel", energyL.normal, -65, "UI/energy", end, number);
-    auto* energy = energyObj->AddComponent<EnergyPanel>();
-    energy->engText = number;
-    energy->endPoint = end;
-    energy->energyImg = [](GameObject* p) { return Prefabs::EnergyIcon(p); };
-    energy->normalSorting = energyL.normal;
-    energy->highSorting = energyL.high;
-    energy->hideSorting = energyL.hide;
-    Tap(energyObj, [] {
-        if (EnergyPanel::single) EnergyPanel::single->OpenShopPanel();
-    });
-
+    MakeEnergyCounter(energyL, energyL.normal, -65);
     Layers fameL = MakeLayers("FameLayer", normal, high, hidden);
-    auto* fameObj = CounterPlate("FamePanel", fameL.normal, 215, "UI/fame", end, number);
-    auto* fame = fameObj->AddComponent<FamePanel>();
-    fame->fameText = number;
-    fame->endPoint = end;
-    fame->fameimg = [](GameObject* p) { return Prefabs::FameIcon(p); };
-    fame->normalSorting = fameL.normal;
-    fame->highSorting = fameL.high;
-    fame->hideSorting = fameL.hide;
+    MakeFameCounter(fameL, fameL.normal, 215);
 
     auto* settings = GameObject::Create("SettingsButton", home);
     settings->transform()->SetAnchors({0.5f, 1}, {0.5f, 1});
