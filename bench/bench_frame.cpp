@@ -10,7 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/routine/Routine.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -42,7 +42,7 @@ struct Waiter : Behaviour {
 };
 struct Caller : Behaviour {
     int calls = 0;
-    void Start() override { Invoke("X", 1000, [this] { ++calls; }); }
+    void Start() override { CallLater("X", 1000, [this] { ++calls; }); }
 };
 
 // Canvas, 20 panels, 5 groups in each, leaves under the groups until there are 2,000 objects.
@@ -75,19 +75,19 @@ struct Scene {
         for (int i = 0; i < kTweens - 50; ++i) {
             RectTransform* rt = leaves[size_t(i * 3)];
             switch (i % 6) {
-                case 0: DOAnchorPos(rt, {500, 500}, 1000).SetEase(Ease::OutQuad); break;
-                case 1: DOScale(rt, 1.2f, 0.8f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine); break;
-                case 2: DOFade(rt->GetComponent<Image>(), 0.2f, 2).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::Linear); break;
-                case 3: DOLocalRotate(rt, 3.5f, 0.8f).SetLoops(-1).SetEase(Ease::OutBack, 2); break;
-                case 4: DOMove(rt, {1, 1, 0}, 1000); break;
-                case 5: DOShakeRotation(rt, 0.75f, 7, 2, 180).SetLoops(-1); break;
+                case 0: TweenAnchorPos(rt, {500, 500}, 1000).SetEase(Ease::OutQuad); break;
+                case 1: TweenScale(rt, 1.2f, 0.8f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine); break;
+                case 2: TweenFade(rt->GetComponent<Image>(), 0.2f, 2).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::Linear); break;
+                case 3: TweenLocalRotate(rt, 3.5f, 0.8f).SetLoops(-1).SetEase(Ease::OutBack, 2); break;
+                case 4: TweenMove(rt, {1, 1, 0}, 1000); break;
+                case 5: TweenShakeRotation(rt, 0.75f, 7, 2, 180).SetLoops(-1); break;
             }
         }
         for (int i = 0; i < 50; ++i) {
             RectTransform* rt = leaves[size_t(i * 3 + 1)];
-            DOTween::Sequence()
-                .Append(DOScale(rt, 1.05f, 0.3f).SetEase(Ease::Linear))
-                .Append(DOScale(rt, 1.f, 0.3f).SetEase(Ease::Linear))
+            Tweens::Sequence()
+                .Append(TweenScale(rt, 1.05f, 0.3f).SetEase(Ease::Linear))
+                .Append(TweenScale(rt, 1.f, 0.3f).SetEase(Ease::Linear))
                 .SetLoops(-1);
         }
         // Past the first frames: behaviours started, routines waiting, nested tweens handed over.
@@ -103,7 +103,7 @@ void Report(benchmark::State& state, long long allocs) {
 void BM_Frame(benchmark::State& state) {
     Scene scene;
     if (scene.engine.tweens().ActiveCount() != size_t(kTweens) || scene.engine.RoutineCount() != size_t(kWaiters) ||
-        scene.engine.InvokeCount() != size_t(kInvokes)) {
+        scene.engine.DelayedCallCount() != size_t(kInvokes)) {
         state.SkipWithError("scene not as built");
         return;
     }

@@ -66,8 +66,8 @@ public:
     void StopAllCoroutines();
 
     // Delayed calls on scaled time; never cancelled, never run once the owner is destroyed.
-    void Invoke(const std::string& name, float delay, std::function<void()> fn);
-    void InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn);
+    void CallLater(const std::string& name, float delay, std::function<void()> fn);
+    void CallRepeating(const std::string& name, float delay, float rate, std::function<void()> fn);
 
 private:
     friend class GameObject;

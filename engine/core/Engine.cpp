@@ -51,7 +51,7 @@ Engine::~Engine() {
     for (auto& r : routines_)
         if (r->root) { r->root.destroy(); r->root = {}; }
     routines_.clear();
-    invokes_.clear();
+    delayedCalls_.clear();
     tweens_->Clear();
     // Scenes go down with OnDisable/OnDestroy so behaviours can let go of what they hold.
     for (Scene* s : {active_.get(), ddol_.get()}) {
@@ -235,21 +235,21 @@ void Engine::RunRoutines(bool endOfFrame) {
 
 // ---- delayed calls ----
 
-void Engine::AddInvoke(Behaviour* owner, const std::string& name, double delay, double rate, std::function<void()> fn) {
-    auto e = std::make_shared<InvokeEntry>();
+void Engine::AddDelayedCall(Behaviour* owner, const std::string& name, double delay, double rate, std::function<void()> fn) {
+    auto e = std::make_shared<DelayedCall>();
     e->owner = owner;
     e->name = name;
     e->remaining = delay;
     e->rate = rate;
     e->fn = std::move(fn);
     e->addedFrame = time_.frameCount;
-    invokes_.push_back(std::move(e));
+    delayedCalls_.push_back(std::move(e));
 }
 
-void Engine::RunInvokes() {
-    size_t n = invokes_.size();
+void Engine::RunDelayedCalls() {
+    size_t n = delayedCalls_.size();
     for (size_t i = 0; i < n; ++i) {
-        auto e = invokes_[i];
+        auto e = delayedCalls_[i];
         if (e->done) continue;
         if (!e->owner) { e->done = true; continue; }
         if (e->addedFrame >= time_.frameCount) continue;
@@ -258,7 +258,7 @@ void Engine::RunInvokes() {
         if (e->rate > 0) e->remaining += e->rate; else e->done = true;
         Guard(e->name.c_str(), e->fn);
     }
-    std::erase_if(invokes_, [](auto& e) { return e->done; });
+    std::erase_if(delayedCalls_, [](auto& e) { return e->done; });
 }
 
 // ---- scenes ----
@@ -436,7 +436,7 @@ void Engine::Frame(double dt, double unscaledDt) {
         if (b && b->started_ && b->isActiveAndEnabled()) Guard("Update", [&] { b->Update(); });
     }
     RunRoutines(false);
-    RunInvokes();
+    RunDelayedCalls();
     tweens_->Update(time_.deltaTime, unscaledDt);
     n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {

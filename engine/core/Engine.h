@@ -104,14 +104,14 @@ public:
     Coroutine StartRoutine(Behaviour* owner, Routine routine);
     void StopRoutine(const Coroutine& c);
     void StopRoutinesOf(Behaviour* owner);
-    void AddInvoke(Behaviour* owner, const std::string& name, double delay, double rate, std::function<void()> fn);
+    void AddDelayedCall(Behaviour* owner, const std::string& name, double delay, double rate, std::function<void()> fn);
     void QueueDestroy(GameObject* go);
     void DestroyImmediate(GameObject* go);
     void WakeOrDefer(Behaviour* b);
     void UpdateEnabledState(Behaviour* b);
 
     size_t RoutineCount() const;
-    size_t InvokeCount() const { return invokes_.size(); }
+    size_t DelayedCallCount() const { return delayedCalls_.size(); }
     size_t BehaviourCount() const;
     int buildDepth = 0;
 
@@ -126,7 +126,7 @@ private:
         Behaviour* ownerRaw = nullptr;
         uint64_t waitFrame = 0;
     };
-    struct InvokeEntry {
+    struct DelayedCall {
         Ref<Behaviour> owner;
         std::string name;
         double remaining = 0, rate = -1;
@@ -138,7 +138,7 @@ private:
     void ResumeRoutine(RoutineEntry& e);
     void FinishRoutine(RoutineEntry& e);
     void RunRoutines(bool endOfFrame);
-    void RunInvokes();
+    void RunDelayedCalls();
     void ProcessSceneLoads();
     void ActivateScene(AsyncOperation& op);
     void ProcessDestroys();
@@ -166,7 +166,7 @@ private:
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> pendingAwake_;
     std::vector<std::shared_ptr<RoutineEntry>> routines_;
-    std::vector<std::shared_ptr<InvokeEntry>> invokes_;
+    std::vector<std::shared_ptr<DelayedCall>> delayedCalls_;
     std::vector<Ref<GameObject>> destroyQueue_;
 };
 

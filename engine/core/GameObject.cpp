@@ -165,11 +165,11 @@ bool Behaviour::isActiveAndEnabled() const {
 Coroutine Behaviour::StartCoroutine(Routine routine) { return Engine::Get().StartRoutine(this, std::move(routine)); }
 void Behaviour::StopCoroutine(const Coroutine& c) { Engine::Get().StopRoutine(c); }
 void Behaviour::StopAllCoroutines() { Engine::Get().StopRoutinesOf(this); }
-void Behaviour::Invoke(const std::string& n, float delay, std::function<void()> fn) {
-    Engine::Get().AddInvoke(this, n, delay, -1, std::move(fn));
+void Behaviour::CallLater(const std::string& n, float delay, std::function<void()> fn) {
+    Engine::Get().AddDelayedCall(this, n, delay, -1, std::move(fn));
 }
-void Behaviour::InvokeRepeating(const std::string& n, float delay, float rate, std::function<void()> fn) {
-    Engine::Get().AddInvoke(this, n, delay, rate > 0 ? rate : 0.0001, std::move(fn));
+void Behaviour::CallRepeating(const std::string& n, float delay, float rate, std::function<void()> fn) {
+    Engine::Get().AddDelayedCall(this, n, delay, rate > 0 ? rate : 0.0001, std::move(fn));
 }
 
 }  // namespace qb

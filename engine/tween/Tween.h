@@ -227,7 +227,7 @@ public:
 
 class Sequence : public TweenControls<Sequence> {
 public:
-    Sequence() = default;  // empty; DOTween::Sequence() makes a live one
+    Sequence() = default;  // empty; Tweens::Sequence() makes a live one
     explicit Sequence(const std::shared_ptr<SequenceTween>& s) : TweenControls(std::static_pointer_cast<Tween>(s)) {}
     operator TweenHandle() const { return TweenHandle(ptr_.lock()); }
 

@@ -11,14 +11,14 @@ namespace qb {
 bool Selectable::IsInteractable() const { return interactable && GroupInteractable(gameObject()); }
 
 void Button::OnPointerClick(const PointerEvent&) {
-    if (isActiveAndEnabled() && IsInteractable()) onClick.Invoke();
+    if (isActiveAndEnabled() && IsInteractable()) onClick.Emit();
 }
 
 void Toggle::SetIsOn(bool on) {
     if (on == isOn_) return;
     isOn_ = on;
     if (on && group) group->NotifyToggleOn(this);
-    onValueChanged.Invoke(on);
+    onValueChanged.Emit(on);
 }
 
 void Toggle::SetIsOnWithoutNotify(bool on) {

@@ -11,42 +11,12 @@
 #include "game/ads/Analytics.h"
 #include "game/ads/FlurryMsg.h"
 #include "game/core/GameCommon.h"
+#include "game/core/GameEvents.h"
 #include "game/core/Loader.h"
 #include "game/economy/CoinPanel.h"
 #include "game/economy/EnergyPanel.h"
 
 namespace qb {
-
-// ---- offer hooks ----
-
-namespace {
-struct Hook {
-    Ref<Behaviour> owner;
-    std::vector<std::function<void()>> calls;
-    bool Live() const { return bool(owner); }
-};
-Hook shopHook, quizHook, dailyBoxHook;
-
-bool Run(const Hook& h, size_t i) {
-    if (!h.Live() || i >= h.calls.size() || !h.calls[i]) return false;
-    auto fn = h.calls[i];  // the call may register again
-    fn();
-    return true;
-}
-}  // namespace
-
-void AdOfferHooks::SetShop(Behaviour* owner, std::function<void()> updateBtn) { shopHook = {owner, {std::move(updateBtn)}}; }
-void AdOfferHooks::SetQuiz(Behaviour* owner, std::function<void()> setAdBtn) { quizHook = {owner, {std::move(setAdBtn)}}; }
-void AdOfferHooks::SetDailyBox(Behaviour* owner, std::function<void()> setButtonState,
-                               std::function<void()> onFinishRewardWithCoin, std::function<void()> onFinishRewardWithCard) {
-    dailyBoxHook = {owner, {std::move(setButtonState), std::move(onFinishRewardWithCoin), std::move(onFinishRewardWithCard)}};
-}
-void AdOfferHooks::Clear() { shopHook = quizHook = dailyBoxHook = {}; }
-bool AdOfferHooks::UpdateShopButtons() { return Run(shopHook, 0); }
-bool AdOfferHooks::SetQuizAdButton() { return Run(quizHook, 0); }
-bool AdOfferHooks::SetDailyBoxButtons() { return Run(dailyBoxHook, 0); }
-bool AdOfferHooks::DailyBoxRewardCoin() { return Run(dailyBoxHook, 1); }
-bool AdOfferHooks::DailyBoxRewardCard() { return Run(dailyBoxHook, 2); }
 
 // ---- the policy ----
 
@@ -65,7 +35,6 @@ void AdManager::ResetStatics() {
     isADcovering = false;
     applicationPauseByAd = false;
     pausecnt = 0;
-    AdOfferHooks::Clear();
 }
 
 void AdManager::Awake() {
@@ -169,10 +138,10 @@ void AdManager::PayReward(int type) {
                 }
                 break;
             case kRewardDailyCoins:
-                if (!AdOfferHooks::DailyBoxRewardCoin()) Log::Warning("Video reward: no daily box for the coin reward");
+                if (GameEvents::DailyBoxVideoRewarded.Emit(type) == 0) Log::Warning("Video reward: no daily box for the coin reward");
                 break;
             case kRewardDailyCard:
-                if (!AdOfferHooks::DailyBoxRewardCard()) Log::Warning("Video reward: no daily box for the card reward");
+                if (GameEvents::DailyBoxVideoRewarded.Emit(type) == 0) Log::Warning("Video reward: no daily box for the card reward");
                 break;
             default:
                 break;
@@ -185,9 +154,7 @@ void AdManager::PayReward(int type) {
 }
 
 void AdManager::RefreshOfferButtons() {
-    AdOfferHooks::UpdateShopButtons();
-    AdOfferHooks::SetQuizAdButton();
-    AdOfferHooks::SetDailyBoxButtons();
+    GameEvents::RewardedVideoReadyChanged.Emit();
 }
 
 void AdManager::OnVideoLoaded() {

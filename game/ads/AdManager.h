@@ -15,31 +15,6 @@ namespace qb {
 class ADController;
 class GameObject;
 
-// The screens whose offer buttons depend on a loaded video, and the daily box that a video pays
-// into, live in other folders and are built on top of the ad policy. Each registers itself here in
-// its Awake; a registration holds a Ref to its owner, so a destroyed owner simply reads as "not
-// there", and a later registration replaces the earlier one.
-//
-//   ShoppingPanel::Awake: AdOfferHooks::SetShop(this, [this] { UpdateBtn(); });
-//   GameControl::Awake:   AdOfferHooks::SetQuiz(this, [this] { SetAdBtn(); });
-//   DailyBox::Awake:      AdOfferHooks::SetDailyBox(this, [this] { SetButtonState(); },
-//                             [this] { OnFinishRewardWithCoin(); }, [this] { OnFinishRewardWithCard(); });
-class AdOfferHooks {
-public:
-    static void SetShop(Behaviour* owner, std::function<void()> updateBtn);
-    static void SetQuiz(Behaviour* owner, std::function<void()> setAdBtn);
-    static void SetDailyBox(Behaviour* owner, std::function<void()> setButtonState,
-                            std::function<void()> onFinishRewardWithCoin, std::function<void()> onFinishRewardWithCard);
-    static void Clear();
-
-    // Each runs the registered call and answers true, or answers false when nobody is registered.
-    static bool UpdateShopButtons();
-    static bool SetQuizAdButton();
-    static bool SetDailyBoxButtons();
-    static bool DailyBoxRewardCoin();
-    static bool DailyBoxRewardCard();
-};
-
 class AdManager : public Behaviour {
 public:
     static AdManager* _instance;

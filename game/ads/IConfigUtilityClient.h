@@ -125,7 +125,7 @@ protected:
         if (!listener) return;
         PostToMainThread([listener, event, args] {
             static const AdEventArgs kEmpty;
-            ((*listener).*event).Invoke(listener.get(), args ? *args : kEmpty);
+            ((*listener).*event).Emit(listener.get(), args ? *args : kEmpty);
         });
     }
 

@@ -11,7 +11,7 @@ Event<std::string>& LanguageManager::onLanguageChanged() {
 
 void LanguageManager::SetupLanguage(const std::string& type) {
     MPlayerPrefs::SetLanguage(type);
-    if (onLanguageChanged().Count() > 0) onLanguageChanged().Invoke(type);
+    if (onLanguageChanged().Count() > 0) onLanguageChanged().Emit(type);
 }
 
 void LanguageManager::Start() { SetupLanguage(MPlayerPrefs::GetLanguage()); }

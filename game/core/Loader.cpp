@@ -184,7 +184,7 @@ void Loader::Awake() {
     TryFetchConfigFileWithInit();
     StartCoroutine(loading());
     OpenAdsManager::LoadAd();
-    InvokeRepeating("tik", 0.1f, 0.1f, [] {
+    CallRepeating("tik", 0.1f, 0.1f, [] {
         if (tik < maxtik) ++tik;
     });
 }
@@ -252,7 +252,7 @@ void Loader::TryFetchConfigFileWithInit() {
 
 void Loader::TryFetchConfigFileOnline(std::function<void()> callback) {
     callbaclAfterTimeOut.push_back(callback);
-    Invoke("StarTimeOutCountdown", timeout, [this] { StarTimeOutCountdown(); });
+    CallLater("StarTimeOutCountdown", timeout, [this] { StarTimeOutCountdown(); });
     fetch_ = StartCoroutine(FetchRoutine(std::move(callback)));
 }
 

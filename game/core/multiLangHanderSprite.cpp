@@ -13,13 +13,8 @@ namespace qb {
 
 void multiLangHanderSprite::OnEnable() {
     onLanguageChanged(MPlayerPrefs::GetLanguage());
-    listeners_.push_back(
-        LanguageManager::onLanguageChanged().AddListener([this](const std::string& t) { onLanguageChanged(t); }));
-}
-
-void multiLangHanderSprite::OnDestroy() {
-    for (int id : listeners_) LanguageManager::onLanguageChanged().RemoveListener(id);
-    listeners_.clear();
+    // Every showing registers again (each broadcast then calls it once per showing); all go with the object.
+    LanguageManager::onLanguageChanged().AddListener(this, [this](const std::string& t) { onLanguageChanged(t); });
 }
 
 void multiLangHanderSprite::onLanguageChanged(const std::string& type) {

@@ -15,11 +15,7 @@ public:
 
     // Each showing applies the stored code and registers once more.
     void OnEnable() override;
-    void OnDestroy() override;
     void onLanguageChanged(const std::string& type);
-
-private:
-    std::vector<int> listeners_;
 };
 
 }  // namespace qb

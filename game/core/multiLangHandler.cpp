@@ -10,15 +10,10 @@ namespace qb {
 
 void multiLangHandler::Awake() {
     if (LangKey.empty()) LangKey = gameObject()->name;
-    listener_ = LanguageManager::onLanguageChanged().AddListener([this](const std::string& t) { onLanguageChanged(t); });
+    LanguageManager::onLanguageChanged().AddListener(this, [this](const std::string& t) { onLanguageChanged(t); });
 }
 
 void multiLangHandler::OnEnable() { onLanguageChanged(MPlayerPrefs::GetLanguage()); }
-
-void multiLangHandler::OnDestroy() {
-    if (listener_) LanguageManager::onLanguageChanged().RemoveListener(listener_);
-    listener_ = 0;
-}
 
 void multiLangHandler::onLanguageChanged(const std::string& type) {
     // A missing widget, language or key leaves the text as it was.

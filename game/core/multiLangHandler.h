@@ -14,11 +14,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void OnDestroy() override;
     void onLanguageChanged(const std::string& type);
-
-private:
-    int listener_ = 0;
 };
 
 }  // namespace qb

@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 
 namespace qb {
@@ -28,7 +28,7 @@ void ArcMove::Start() {
     }
     p = start.y < end.y ? Vec3{start.x, end.y, 0} : Vec3{end.x, start.y, 0};
     started = true;
-    if (isbig) DOScale(rt, scal, 0.5f).OnComplete([rt] { rt->localScale = Vec3::One(); });
+    if (isbig) TweenScale(rt, scal, 0.5f).OnComplete([rt] { rt->localScale = Vec3::One(); });
 }
 
 void ArcMove::Update() {

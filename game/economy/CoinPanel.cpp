@@ -7,8 +7,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameCommon.h"
+#include "game/core/GameEvents.h"
 #include "game/economy/CountSteps.h"
-#include "game/economy/CounterHooks.h"
 #include "game/economy/SortingLayer.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/PanelManager.h"
@@ -59,11 +59,9 @@ Routine CoinPanel::AddAnim(float /*from*/, float /*to*/, float deltaTime, float 
 void CoinPanel::AddCoin_New(int count, bool normalSort) {
     SetHighSorting();
     const bool live = isActiveAndEnabled();
-    if (live && CounterHooks::LevelRunning()) {
-        CounterHooks::SetTimePause(true);
-        ++clockHolds_;
-    }
+    if (live && clockHolds_++ == 0) HoldQuestionClock(this, PauseReason::Reward);
     GameCommon::SetCoin(CountSteps::Add(GameCommon::totalCoin(), count));
+    GameEvents::RewardPaid.Emit("coin", count);
     if (!live) {
         // Nothing can run on a hidden counter; the coins are stored all the same.
         Log::Warning("CoinPanel: not active, coins stored without the animation");
@@ -76,16 +74,15 @@ void CoinPanel::AddCoin_New(int count, bool normalSort) {
 
 Routine CoinPanel::Reward(bool normalSort) {
     co_await Seconds(2.75);
-    if (normalSort && !CounterHooks::WheelShown() && !CounterHooks::SuccessPanelShown()) SetNormalSorting();
-    if (clockHolds_ > 0) --clockHolds_;
-    if (CounterHooks::LevelRunning()) CounterHooks::SetTimePause(false);
+    if (normalSort && !WheelShown() && !SuccessPanelShown()) SetNormalSorting();
+    if (clockHolds_ > 0 && --clockHolds_ == 0) ReleaseQuestionClock(this, PauseReason::Reward);
 }
 
 void CoinPanel::ReleaseClock() {
     // A reward cut short (scene change, counter hidden) must not leave the question clock paused.
     if (clockHolds_ == 0) return;
     clockHolds_ = 0;
-    if (CounterHooks::LevelRunning()) CounterHooks::SetTimePause(false);
+    ReleaseQuestionClock(this, PauseReason::Reward);
 }
 
 void CoinPanel::SpendCoin(int amount) {
@@ -103,7 +100,7 @@ void CoinPanel::SetHighSorting() {
 
 void CoinPanel::OpenShopPanel() {
     if (auto* audio = AudioManager::single) audio->PlayClick();
-    if (!CounterHooks::SetShop1()) Log::Warning("CoinPanel: no shop in this scene to pick the offer");
+    if (GameEvents::ShopPageRequested.Emit(ShopPage::Coins) == 0) Log::Warning("CoinPanel: no shop in this scene to pick the offer");
     if (auto* panels = PanelManager::single) panels->OpenShopPanel();
 }
 

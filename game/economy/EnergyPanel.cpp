@@ -7,8 +7,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameCommon.h"
+#include "game/core/GameEvents.h"
 #include "game/economy/CountSteps.h"
-#include "game/economy/CounterHooks.h"
 #include "game/economy/SortingLayer.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/PanelManager.h"
@@ -53,15 +53,14 @@ void EnergyPanel::AddEnergy(int count, bool hide) {
     if (!live) {
         Log::Warning("EnergyPanel: not active, energy stored without the animation");
         GameCommon::SetEnergy(CountSteps::Add(before, count));
+        GameEvents::RewardPaid.Emit("energy", count);
         return;
     }
-    if (CounterHooks::LevelRunning()) {
-        CounterHooks::SetTimePause(true);
-        ++clockHolds_;
-    }
+    if (clockHolds_++ == 0) HoldQuestionClock(this, PauseReason::Reward);
     const int after = CountSteps::Add(before, count);
     StartCoroutine(AddAnim(float(before), float(after), 0.1f, 1.75f));
     GameCommon::SetEnergy(after);
+    GameEvents::RewardPaid.Emit("energy", count);
     for (auto* icon : SpawnRewardIcons(energyImg, gameObject(), endPoint, Vec3{0, 0, 0}, 10, "EnergyPanel")) icon->Scatter();
     StartCoroutine(Reward(hide));
 }
@@ -69,16 +68,15 @@ void EnergyPanel::AddEnergy(int count, bool hide) {
 Routine EnergyPanel::Reward(bool hide) {
     co_await Seconds(2.75);
     if (hide) SetNormalSorting();
-    if (CounterHooks::SuccessPanelShown()) SetHighSorting();
-    if (clockHolds_ > 0) --clockHolds_;
-    if (CounterHooks::LevelRunning()) CounterHooks::SetTimePause(false);
+    if (SuccessPanelShown()) SetHighSorting();
+    if (clockHolds_ > 0 && --clockHolds_ == 0) ReleaseQuestionClock(this, PauseReason::Reward);
 }
 
 void EnergyPanel::ReleaseClock() {
     // A reward cut short (scene change, counter hidden) must not leave the question clock paused.
     if (clockHolds_ == 0) return;
     clockHolds_ = 0;
-    if (CounterHooks::LevelRunning()) CounterHooks::SetTimePause(false);
+    ReleaseQuestionClock(this, PauseReason::Reward);
 }
 
 void EnergyPanel::SpendEnergy(int amount) {
@@ -95,7 +93,7 @@ void EnergyPanel::SetHighSorting() { MoveToSortingLayer(gameObject(), highSortin
 
 void EnergyPanel::OpenShopPanel() {
     if (auto* audio = AudioManager::single) audio->PlayClick();
-    if (!CounterHooks::SetShop2()) Log::Warning("EnergyPanel: no shop in this scene to pick the offer");
+    if (GameEvents::ShopPageRequested.Emit(ShopPage::Energy) == 0) Log::Warning("EnergyPanel: no shop in this scene to pick the offer");
     if (auto* panels = PanelManager::single) panels->OpenShopPanel();
 }
 

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "game/economy/ExpertManager.h"
 
@@ -89,7 +89,7 @@ void ExpertItem::UpdateCard(std::shared_ptr<Expert> e) {
         needCardNum = ExpertManager::CardsForNextLevel(expert->level);
         if (fillAmoutImg) {
             if (cards < needCardNum)
-                DOFillAmount(fillAmoutImg, float(cards) / needCardNum, 0.3f).SetEase(Ease::OutQuad);
+                TweenFillAmount(fillAmoutImg, float(cards) / needCardNum, 0.3f).SetEase(Ease::OutQuad);
             else
                 fillAmoutImg->fillAmount = 1;
         }

@@ -8,7 +8,6 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameCommon.h"
 #include "game/economy/CountSteps.h"
-#include "game/economy/CounterHooks.h"
 #include "game/economy/SortingLayer.h"
 
 namespace qb {
@@ -61,7 +60,7 @@ Routine FamePanel::Reward(int count, Ref<RectTransform> startPoint, Vec3 startAt
     Vec3 from = startPoint ? startPoint->position() : startAtCall;
     for (auto* icon : SpawnRewardIcons(fameimg, gameObject(), endPoint, from, 8, "FamePanel")) icon->CollecteParabola(3);
     co_await Seconds(2.65);
-    if (!CounterHooks::SuccessPanelShown()) SetHideSorting();
+    if (!SuccessPanelShown()) SetHideSorting();
 }
 
 void FamePanel::SetHideSorting() { MoveToSortingLayer(gameObject(), hideSorting, "FamePanel", "hide"); }

@@ -1,6 +1,9 @@
 // Moves a display between its drawing containers, keeping its world position.
 #include "game/economy/SortingLayer.h"
 
+#include "game/home/RollingPanel.h"
+#include "game/quiz/SuccessPanel.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
@@ -24,5 +27,12 @@ bool MoveToSortingLayer(GameObject* display, GameObject* container, const std::s
     if (rt) rt->SetPosition(world);
     return true;
 }
+
+namespace {
+bool Shown(const Behaviour* b) { return b && b->gameObject() && b->gameObject()->activeInHierarchy(); }
+}  // namespace
+
+bool WheelShown() { return Shown(RollingPanel::single); }
+bool SuccessPanelShown() { return Shown(SuccessPanel::single); }
 
 }  // namespace qb

@@ -14,4 +14,8 @@ class GameObject;
 // Returns true when the display now sits in the container.
 bool MoveToSortingLayer(GameObject* display, GameObject* container, const std::string& who, const char* layer);
 
+// The category wheel or the success panel exists and is shown: a counter then stays on its high layer.
+bool WheelShown();
+bool SuccessPanelShown();
+
 }  // namespace qb

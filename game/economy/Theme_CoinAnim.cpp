@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/AudioManager.h"
@@ -58,7 +58,7 @@ void Theme_CoinAnim::Scatter() {
     if (isActiveAndEnabled()) StartCoroutine(Spin());
     Vec2 p = NextBurstPoint(Rng());
     transform()->localRotation = float(Rng().Range(0, 360));
-    DOMove(transform(), Vec3{p.x, p.y, 0}, 0.85f).SetEase(Ease::OutQuad).OnComplete([this] { CollecteParabola(5); });
+    TweenMove(transform(), Vec3{p.x, p.y, 0}, 0.85f).SetEase(Ease::OutQuad).OnComplete([this] { CollecteParabola(5); });
 }
 
 Routine Theme_CoinAnim::Spin() {
@@ -82,15 +82,15 @@ void Theme_CoinAnim::CollecteParabola(float delta) {
     }
     std::vector<Vec3> path = ParabolaPath(transform()->position(), t->position(), delta);
     gameObject()->SetAsLastSibling();
-    DOPath(transform(), std::move(path), delay).OnComplete([this] { Land(); });
-    DORotate(transform(), 0, delay, RotateMode::Fast);
+    TweenPath(transform(), std::move(path), delay).OnComplete([this] { Land(); });
+    TweenRotate(transform(), 0, delay, RotateMode::Fast);
 }
 
 void Theme_CoinAnim::Land() {
     if (auto* audio = AudioManager::single) audio->PlaySound(audio->getcoin);
     if (auto* img = image()) img->color.a = 0;
     if (effect) effect->SetActive(true);
-    Invoke("DestroyIcon", 0.35f, [this] { Destroy(gameObject()); });
+    CallLater("DestroyIcon", 0.35f, [this] { Destroy(gameObject()); });
 }
 
 std::vector<Theme_CoinAnim*> SpawnRewardIcons(const IconPrefab& prefab, GameObject* parent, RectTransform* target,

@@ -2,7 +2,7 @@
 #include "game/economy/coinefect.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -11,10 +11,10 @@ namespace qb {
 void coinefect::OnEnable() {
     auto* img = GetComponent<Image>();
     transform()->localScale = Vec3::One();
-    DOScale(transform(), s, 0.35f).SetEase(Ease::OutSine);
+    TweenScale(transform(), s, 0.35f).SetEase(Ease::OutSine);
     if (img) {
         img->color = Color{1, 1, 1, 0.8f};
-        DOColor(img, Color{1, 1, 1, 0}, 0.35f).SetEase(Ease::InQuad);
+        TweenColor(img, Color{1, 1, 1, 0}, 0.35f).SetEase(Ease::InQuad);
     }
 }
 

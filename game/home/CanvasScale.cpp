@@ -17,7 +17,7 @@ void CanvasScale::Awake() {
     Engine& e = Engine::Get();
     const float aspect = e.screenHeight() > 0 ? float(e.screenWidth()) / float(e.screenHeight()) : 0.5625f;
     if (canvasScaler) canvasScaler->matchWidthOrHeight = MatchFor(aspect);
-    Invoke("GetWidth", 0.1f, [this] { GetWidth(); });
+    CallLater("GetWidth", 0.1f, [this] { GetWidth(); });
 }
 
 float CanvasScale::GetWidth() {

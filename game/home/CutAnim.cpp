@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/home/CameraScript.h"
@@ -101,14 +101,14 @@ void CutAnim::LoadLastScene() {
 }
 
 Routine CutAnim::EndAnimCo(std::string scene) {
-    onEndAnimStart().Invoke(scene);
+    onEndAnimStart().Emit(scene);
     co_await EndOfFrame();
     for (size_t k = 0; k < pics.size(); ++k) {
         if (!pics[k]) continue;
         RectTransform* rt = pics[k]->transform();
         const float delay = k < 2 ? 0.f : float(k + 1) / 60.f;
-        DOAnchorPos(rt, Vec2{0, 0}, 0.35f).SetEase(Ease::OutQuad).SetDelay(delay);
-        DOLocalRotate(rt, 0.f, 0.35f, RotateMode::Fast).SetEase(Ease::OutCubic).SetDelay(delay);
+        TweenAnchorPos(rt, Vec2{0, 0}, 0.35f).SetEase(Ease::OutQuad).SetDelay(delay);
+        TweenLocalRotate(rt, 0.f, 0.35f, RotateMode::Fast).SetEase(Ease::OutCubic).SetDelay(delay);
     }
     co_await Seconds(0.35);
     co_await EndOfFrame();
@@ -117,7 +117,7 @@ Routine CutAnim::EndAnimCo(std::string scene) {
     async = Engine::Get().LoadSceneAsync(scene);
     async->allowSceneActivation = false;
     co_await Seconds(0.3);
-    onEndAnimEnd().Invoke();
+    onEndAnimEnd().Emit();
 }
 
 void CutAnim::StartLoadScene(const std::string&) {
@@ -141,11 +141,11 @@ Routine CutAnim::OpenAnimCo() {
         if (!pics[i] || i >= trans.size()) continue;
         RectTransform* rt = pics[i]->transform();
         const float delay = i > 1 ? 0.f : (i == 1 ? 5.f / 60.f : 7.f / 60.f);
-        DOAnchorPos(rt, trans[i].xy(), 0.3f).SetEase(Ease::InQuad).SetDelay(delay);
-        DOLocalRotate(rt, rots[i].z, 0.3f, RotateMode::Fast).SetEase(Ease::InCubic).SetDelay(delay);
+        TweenAnchorPos(rt, trans[i].xy(), 0.3f).SetEase(Ease::InQuad).SetDelay(delay);
+        TweenLocalRotate(rt, rots[i].z, 0.3f, RotateMode::Fast).SetEase(Ease::InCubic).SetDelay(delay);
     }
     co_await Seconds(0.35);
-    onNewSceneLoaded().Invoke();
+    onNewSceneLoaded().Emit();
 }
 
 void CutAnim::OnNewSceneIn() {

@@ -5,11 +5,11 @@
 #include "engine/core/Format.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/GameCommon.h"
+#include "game/core/GameEvents.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/Loader.h"
 #include "game/core/multiLangConst.h"
 #include "game/economy/CoinPanel.h"
-#include "game/economy/CounterHooks.h"
 #include "game/home/CutAnim.h"
 #include "game/quiz/LevelPacing.h"
 #include "game/ui/AudioManager.h"
@@ -19,10 +19,8 @@ namespace qb {
 
 void PlayBtn::Awake() {
     // The label follows a language change made in the settings panel.
-    languageListener_ = LanguageManager::onLanguageChanged().AddListener([this](const std::string&) { ShowLabel(); });
+    LanguageManager::onLanguageChanged().AddListener(this, [this](const std::string&) { ShowLabel(); });
 }
-
-void PlayBtn::OnDestroy() { LanguageManager::onLanguageChanged().RemoveListener(languageListener_); }
 
 void PlayBtn::OnEnable() { ShowLabel(); }
 
@@ -34,7 +32,7 @@ void PlayBtn::ShowLabel() {
 void PlayBtn::OnClick() {
     const int price = Loader::play_coins;
     if (GameCommon::totalCoin() < price) {
-        CounterHooks::SetShop1();
+        GameEvents::ShopPageRequested.Emit(ShopPage::Coins);
         if (PanelManager::single) PanelManager::single->OpenShopPanel();
         return;
     }

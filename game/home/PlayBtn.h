@@ -16,10 +16,6 @@ public:
     void ShowLabel();
     void Awake() override;
     void OnEnable() override;
-    void OnDestroy() override;
-
-private:
-    int languageListener_ = 0;
 };
 
 }  // namespace qb

@@ -12,11 +12,11 @@
 #include "game/ads/FlurryMsg.h"
 #include "game/core/GameCommon.h"
 #include "game/core/GameData.h"
+#include "game/core/GameEvents.h"
 #include "game/core/Loader.h"
 #include "game/core/MPlayerPrefs.h"
 #include "game/core/multiLangConst.h"
 #include "game/economy/CoinPanel.h"
-#include "game/economy/CounterHooks.h"
 #include "game/home/RollingItem.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/PanelManager.h"
@@ -24,7 +24,6 @@
 namespace qb {
 
 RollingPanel* RollingPanel::single = nullptr;
-RollingPanel::Links RollingPanel::links;
 
 namespace {
 Random& Rng() {
@@ -39,7 +38,7 @@ void PlayClick() {
 
 void RollingPanel::Awake() {
     single = this;
-    CounterHooks::SetWheel(this);
+    GameEvents::FreeRespinGranted.AddListener(this, [this] { freeRespin = true; });
     gameObject()->SetActive(false);
     if (tapCategoryText) tapCategoryText->text = multiLangConst::GetValue("TapCategory");
     if (rerollText) rerollText->text = multiLangConst::GetValue("Reroll");
@@ -162,7 +161,7 @@ Routine RollingPanel::SlotAnim() {
         if (i == 19) SetItemsEnabled(true);
     }
     isRolling = false;
-    if (links.RollingStep) links.RollingStep();
+    GameEvents::WheelStopped.Emit();
 }
 
 Routine RollingPanel::LightAnim() {
@@ -179,22 +178,24 @@ Routine RollingPanel::LightAnim() {
 void RollingPanel::Rerolling() {
     if (isRolling) return;
     int price = Loader::roll_coins;
-    if (GameCommon::totalCoin() < price) {
+    // The tutorial's free re-spin never sends the player to the shop.
+    if (!freeRespin && GameCommon::totalCoin() < price) {
         if (PanelManager* pm = PanelManager::single) {
             pm->SetSubPanel(pm->shopPanel.Get());
-            if (links.SetShop1) links.SetShop1();
+            GameEvents::ShopPageRequested.Emit(ShopPage::Coins);
             pm->OpenSubPanel();
         }
         return;
     }
     if (RollStep() == 2) MPlayerPrefs::SetInt("Guide_Roll_Step", 3);
     PlayClick();
-    bool paid = links.wasReroll ? links.wasReroll() : true;
-    if (paid) {
-        if (CoinPanel::single) CoinPanel::single->SpendCoin(price);
-        else GameCommon::AddCoin(-price);
-    } else if (links.SetWasReroll) {
-        links.SetWasReroll(true);
+    if (freeRespin) {
+        freeRespin = false;
+        GameEvents::FreeRespinUsed.Emit();
+    } else if (CoinPanel::single) {
+        CoinPanel::single->SpendCoin(price);
+    } else {
+        GameCommon::AddCoin(-price);
     }
     for (const std::string& c : category) FlurryMsg::Report_Rerolling(c);
     Rolling();

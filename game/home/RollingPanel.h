@@ -21,17 +21,6 @@ class RollingPanel : public Behaviour {
 public:
     static RollingPanel* single;
 
-    // Calls into screens of other folders (tutorial, shop), set by them or by the layout; each
-    // looks its target up when called. Empty: nothing happens, and the tutorial's free re-spin
-    // flag reads true (no tutorial is waiting for a re-spin).
-    struct Links {
-        std::function<void()> RollingStep;           // GuideManager.RollingStep
-        std::function<bool()> wasReroll;             // GuideManager.wasReroll
-        std::function<void(bool)> SetWasReroll;
-        std::function<void()> SetShop1;              // ShoppingPanel.SetShop1
-    };
-    static Links links;
-
     std::vector<RollingItem*> items;
     Text* nextCategory = nullptr;
     Text* title = nullptr;
@@ -43,6 +32,8 @@ public:
     GameObject* light1 = nullptr;
     GameObject* light2 = nullptr;
     bool isRolling = false;
+    // The tutorial made the next re-spin free (it asks for one re-spin and pays for it).
+    bool freeRespin = false;
     std::vector<std::string> category;
 
     void Awake() override;

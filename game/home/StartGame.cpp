@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameData.h"
@@ -35,7 +35,7 @@ void StartGame::Start() {
 Routine StartGame::Intro() {
     if (round) {
         round->localScale = {0, 0, 0};
-        DOScale(round, 1.f, 0.4f).SetEase(Ease::OutBounce);
+        TweenScale(round, 1.f, 0.4f).SetEase(Ease::OutBounce);
     }
     if (ribbon) ribbon->fillAmount = 0;
     if (book) book->color = Color::Clear();
@@ -44,10 +44,10 @@ Routine StartGame::Intro() {
         ribbon->fillAmount = std::min(1.f, ribbon->fillAmount + 5 * Time::deltaTime());
         co_await NextFrame();
     }
-    if (book) DOColor(book, Color::White(), 0.3f);
+    if (book) TweenColor(book, Color::White(), 0.3f);
     co_await EndOfFrame();
-    if (playbtn) DOScale(playbtn->transform(), 1.f, 0.3f).SetEase(Ease::OutBack).SetDelay(0.1f);
-    if (expertbtn) DOScale(expertbtn->transform(), 1.f, 0.3f).SetEase(Ease::OutBack).SetDelay(0.2f);
+    if (playbtn) TweenScale(playbtn->transform(), 1.f, 0.3f).SetEase(Ease::OutBack).SetDelay(0.1f);
+    if (expertbtn) TweenScale(expertbtn->transform(), 1.f, 0.3f).SetEase(Ease::OutBack).SetDelay(0.2f);
 }
 
 bool StartGame::IsShowUpdateDialog() {

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -16,27 +16,27 @@ void donghua::OnEnable() {
     RectTransform* rt = transform();
     switch (Type) {
         case 0:
-            tween = DOLocalRotate(rt, zerotype * 360.f, 10.f, RotateMode::FastBeyond360)
+            tween = TweenLocalRotate(rt, zerotype * 360.f, 10.f, RotateMode::FastBeyond360)
                         .SetEase(Ease::Linear)
                         .SetLoops(-1, LoopType::Restart);
             break;
         case 1:
             if (auto* g = GetComponent<Graphic>()) {
-                tween = DOFade(g, 0.f, 1.f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+                tween = TweenFade(g, 0.f, 1.f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
             } else {
                 Log::Warning("donghua: nothing to fade on " + gameObject()->name);
             }
             break;
         case 2:
             rt->localScale = {1, 0.99f, 1};
-            tween = DOScaleY(rt, 1.01f, 1.6f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+            tween = TweenScaleY(rt, 1.01f, 1.6f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
             break;
         case 3: {
             // Not kept: built anew each time it shows.
-            auto seq = DOTween::Sequence();
-            seq.Append(DOScale(rt, 1.05f, 0.3f).SetEase(Ease::Linear));
-            seq.Append(DOScale(rt, 0.95f, 0.3f).SetEase(Ease::Linear));
-            seq.Append(DOScale(rt, 1.f, 0.3f).SetEase(Ease::Linear));
+            auto seq = Tweens::Sequence();
+            seq.Append(TweenScale(rt, 1.05f, 0.3f).SetEase(Ease::Linear));
+            seq.Append(TweenScale(rt, 0.95f, 0.3f).SetEase(Ease::Linear));
+            seq.Append(TweenScale(rt, 1.f, 0.3f).SetEase(Ease::Linear));
             seq.SetLoops(-1, LoopType::Restart).SetTarget(rt);
             break;
         }
@@ -54,10 +54,10 @@ void donghua::Restart() { tween.Restart(); }
 
 void donghua::suDongh() {
     RectTransform* rt = transform();
-    auto seq = DOTween::Sequence();
-    seq.Append(DOScaleY(rt, 1.05f, 0.1f).SetEase(Ease::Linear));
-    seq.Append(DOScaleY(rt, 0.95f, 0.1f).SetEase(Ease::Linear));
-    seq.Append(DOScaleY(rt, 1.f, 0.1f).SetEase(Ease::Linear));
+    auto seq = Tweens::Sequence();
+    seq.Append(TweenScaleY(rt, 1.05f, 0.1f).SetEase(Ease::Linear));
+    seq.Append(TweenScaleY(rt, 0.95f, 0.1f).SetEase(Ease::Linear));
+    seq.Append(TweenScaleY(rt, 1.f, 0.1f).SetEase(Ease::Linear));
     seq.SetTarget(rt);
 }
 

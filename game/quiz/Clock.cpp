@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -47,14 +47,14 @@ void Clock::SetClock(int t) {
     text->color = Color(1, 0, 0, 1);
     RectTransform* rt = text->transform();
     pulse_.Kill();
-    auto seq = DOTween::Sequence();
-    seq.Append(DOScale(rt, 1.5f, 0.15f));
+    auto seq = Tweens::Sequence();
+    seq.Append(TweenScale(rt, 1.5f, 0.15f));
     if (t != 0) {
         seq.AppendCallback([] {
             if (AudioManager::single) AudioManager::single->PlaySound(AudioManager::single->clarm);
         });
     }
-    seq.Append(DOScale(rt, 1.f, 0.15f));
+    seq.Append(TweenScale(rt, 1.f, 0.15f));
     seq.SetTarget(rt);
     pulse_ = seq;
 }

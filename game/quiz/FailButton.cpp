@@ -3,13 +3,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameCommon.h"
+#include "game/core/GameEvents.h"
 #include "game/core/Loader.h"
 #include "game/economy/CoinPanel.h"
-#include "game/economy/CounterHooks.h"
 #include "game/quiz/Clock.h"
 #include "game/quiz/GameControl.h"
 #include "game/quiz/LevelPacing.h"
@@ -28,13 +28,13 @@ void FailButton::OnEnable() {
     if (continuebtn) {
         continuebtn->localScale = Vec3::One();
         tween.Kill();
-        tween = DOScale(continuebtn, 1.05f, 1.2f).SetEase(ease).SetLoops(-1, LoopType::Restart);
+        tween = TweenScale(continuebtn, 1.05f, 1.2f).SetEase(ease).SetLoops(-1, LoopType::Restart);
     }
     Log::Info("play anim");
     ShowBoosters(daoju, false);
     if (group) {
         group->alpha = 0;
-        DOFade(group, 1.f, 0.5f);
+        TweenFade(group, 1.f, 0.5f);
     }
     if (CoinPanel::single) CoinPanel::single->SetNormalSorting();
     if (quiz::Clock::single) quiz::Clock::single->SetHideSorting();
@@ -45,7 +45,7 @@ void FailButton::OnEnable() {
     if (LevelPacing::IsNoDelay())
         LevelPacing::ShowNoDelayAd();
     else if (LevelPacing::IsDelay())
-        Invoke("DelayShowAd", 0.5f, [this] { DelayShowAd(); });
+        CallLater("DelayShowAd", 0.5f, [this] { DelayShowAd(); });
 }
 
 void FailButton::OnDisable() {
@@ -62,7 +62,7 @@ void FailButton::TryAgain() {
     const int price = Loader::play_coins;
     if (GameCommon::totalCoin() < price) {
         // Not enough coins: the shop's coin page, and these buttons stay.
-        if (!CounterHooks::SetShop1()) Log::Warning("FailButton: no shop in this scene for the coin page");
+        if (GameEvents::ShopPageRequested.Emit(ShopPage::Coins) == 0) Log::Warning("FailButton: no shop in this scene for the coin page");
         if (PanelManager::single) PanelManager::single->OpenShopPanel();
         return;
     }

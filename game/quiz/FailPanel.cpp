@@ -5,9 +5,9 @@
 #include "engine/core/Log.h"
 #include "game/ads/FlurryMsg.h"
 #include "game/core/GameCommon.h"
+#include "game/core/GameEvents.h"
 #include "game/core/Loader.h"
 #include "game/economy/CoinPanel.h"
-#include "game/economy/CounterHooks.h"
 #include "game/economy/EnergyPanel.h"
 #include "game/quiz/FailButton.h"
 #include "game/quiz/GameControl.h"
@@ -95,7 +95,7 @@ void FailPanel::RelifeByEnergy() {
         // The shop opens over this panel on its energy page; the panel comes back when it closes.
         PanelManager* pm = PanelManager::single;
         if (pm) pm->SetSubPanel(pm->shopPanel.Get());
-        if (!CounterHooks::SetShop2()) Log::Warning("FailPanel: no shop in this scene for the energy page");
+        if (GameEvents::ShopPageRequested.Emit(ShopPage::Energy) == 0) Log::Warning("FailPanel: no shop in this scene for the energy page");
         if (pm) pm->OpenSubPanel();
         return;
     }

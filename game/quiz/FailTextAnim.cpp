@@ -3,7 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Loader.h"
@@ -34,8 +34,8 @@ void FailTextAnim::SetIncorrect() { Pick(incorrect); }
 
 void FailTextAnim::Reset() {
     RectTransform* rt = transform();
-    DOTween::Kill(rt);
-    if (textImg) DOTween::Kill(textImg);
+    Tweens::Kill(rt);
+    if (textImg) Tweens::Kill(textImg);
     rt->SetLocalPosition({0, 325});
     rt->localScale = Vec3::One();
     if (textImg) textImg->color = Color(1, 1, 1, 0);
@@ -45,11 +45,11 @@ void FailTextAnim::PlayAnim() {
     Reset();
     RectTransform* rt = transform();
     Image* img = textImg;
-    DOLocalMove(rt, {0, -180}, 0.4f).SetEase(Ease::OutBounce).OnComplete([rt, img] {
-        DOScale(rt, 1.5f, 0.3f).SetDelay(0.5f).SetEase(Ease::OutQuad);
-        if (img) DOColor(img, Color(1, 1, 1, 0), 0.3f).SetDelay(0.5f);
+    TweenLocalMove(rt, {0, -180}, 0.4f).SetEase(Ease::OutBounce).OnComplete([rt, img] {
+        TweenScale(rt, 1.5f, 0.3f).SetDelay(0.5f).SetEase(Ease::OutQuad);
+        if (img) TweenColor(img, Color(1, 1, 1, 0), 0.3f).SetDelay(0.5f);
     });
-    if (img) DOFade(img, 1.f, 0.3f);
+    if (img) TweenFade(img, 1.f, 0.3f);
 }
 
 }  // namespace qb

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/net/WebClient.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextMetrics.h"
@@ -19,10 +19,10 @@
 #include "game/ads/FlurryMsg.h"
 #include "game/core/GameCommon.h"
 #include "game/core/GameData.h"
+#include "game/core/GameEvents.h"
 #include "game/core/Loader.h"
 #include "game/core/MPlayerPrefs.h"
 #include "game/core/Settings.h"
-#include "game/economy/CounterHooks.h"
 #include "game/quiz/Clock.h"
 #include "game/quiz/FailTextAnim.h"
 #include "game/quiz/LevelPacing.h"
@@ -35,7 +35,6 @@
 namespace qb {
 
 GameControl* GameControl::single = nullptr;
-GameControl::Links GameControl::links;
 
 namespace {
 
@@ -51,7 +50,7 @@ void PlayClick() {
 
 void Scale(Option* o, float s) {
     if (!o) return;
-    DOTween::Kill(o->transform());
+    Tweens::Kill(o->transform());
     o->transform()->localScale = Vec3{s, s, s};
 }
 
@@ -75,18 +74,26 @@ char32_t NextCodePoint(const std::string& s, size_t& i) {
 void GameControl::Awake() {
     single = this;
     picbaseurl = Settings::Get().pictureHost + "/trivia/";
-    CounterHooks::SetQuiz(this, [this] { return isStart; }, [this](bool p) { timePause = p; });
-    AdOfferHooks::SetQuiz(this, [this] { SetAdBtn(); });
+    GameEvents::ClockPauseRequested.AddListener(this, [this](const Object* holder, PauseReason why) {
+        // A reward count holds the clock only while a level is live.
+        if (why == PauseReason::Reward && !isStart) return;
+        clockPause.Hold(holder, why);
+    });
+    GameEvents::ClockPauseReleased.AddListener(
+        this, [this](const Object* holder, PauseReason why) { clockPause.Release(holder, why); });
+    GameEvents::RewardedVideoReadyChanged.AddListener(this, [this] { SetAdBtn(); });
 }
 
 void GameControl::OnDestroy() {
-    CounterHooks::ClearQuiz(this);
     if (single == this) single = nullptr;
 }
 
 void GameControl::Start() { Rolling(); }
 
-void GameControl::OnApplicationFocus(bool focused) { timePause = !focused; }
+void GameControl::OnApplicationFocus(bool focused) {
+    if (focused) clockPause.Release(this, PauseReason::Focus);
+    else clockPause.Hold(this, PauseReason::Focus);
+}
 
 std::optional<std::string> GameControl::ShownAnswer() const {
     if (question.empty() || !QuestionText || QuestionText->text.empty()) return std::nullopt;
@@ -105,7 +112,7 @@ void GameControl::Rolling() {
 }
 
 void GameControl::InitTrivia(const std::string& cat) {
-    if (links.GuideEndRolling) links.GuideEndRolling();
+    GameEvents::CategoryChosen.Emit();
     category = cat;
     level = GameCommon::level();
     SetAdBtn();
@@ -116,21 +123,20 @@ void GameControl::InitTrivia(const std::string& cat) {
     } else {
         CategoryDic = it->second;
     }
-    if (links.InitRankPoint) links.InitRankPoint(category);
-    if (links.ExpertOnNewLevel) links.ExpertOnNewLevel(category);
+    GameEvents::LevelStarted.Emit(category);
     restTime = 0;
     numbers = 3;
     answer_count = 1;
     wasChanged = false;
-    Invoke("ShowGuide", 0.05f, [this] { ShowGuide(); });
-    Invoke("ShowRatePanel", 0.4f, [this] { ShowRatePanel(); });
+    CallLater("ShowGuide", 0.05f, [this] { ShowGuide(); });
+    CallLater("ShowRatePanel", 0.4f, [this] { ShowRatePanel(); });
     SetBoosterNormal(deleteBtn);
     SetBoosterNormal(resetbtn);
     ReadQuestion();
 }
 
 void GameControl::ShowGuide() {
-    if (links.GuideShowGuide) links.GuideShowGuide();
+    GameEvents::GuideWanted.Emit();
 }
 
 std::array<int, 4> GameControl::ShuffleOrder(Random& random) {
@@ -197,10 +203,10 @@ void GameControl::ReadQuestion() {
     isStart = isWin = isAnswered = wasRemove = false;
     StopClock();
     if (quiz::Clock::single) quiz::Clock::single->SetClock(30);
-    Invoke("ShowOption", 0, [this] { ShowOption(); });
-    Invoke("StartClock", 0.5f, [this] { StartClock(); });
+    CallLater("ShowOption", 0, [this] { ShowOption(); });
+    CallLater("StartClock", 0.5f, [this] { StartClock(); });
     SetBoosterNormal(deleteBtn);
-    if (links.ExpertOnNewQuestion) links.ExpertOnNewQuestion();
+    GameEvents::QuestionShown.Emit();
     if (failText) failText->Reset();
 }
 
@@ -208,8 +214,8 @@ void GameControl::ShowOption() {
     for (int k = 0; k < 4; ++k) {
         Option* o = OptionsList[k];
         if (!o) continue;
-        DOTween::Kill(o->transform());
-        auto t = DOScale(o->transform(), 1.f, 0.25f).SetDelay(0.1f * k);
+        Tweens::Kill(o->transform());
+        auto t = TweenScale(o->transform(), 1.f, 0.25f).SetDelay(0.1f * k);
         if (k == 3) {
             t.OnComplete([this] {
                 isStart = true;
@@ -308,7 +314,7 @@ Routine GameControl::ClockRoutine() {
     while (others_isGuide) co_await NextFrame();
     while (true) {
         co_await Seconds(1);
-        if (timePause) continue;
+        if (timePause()) continue;
         targetTime -= 1;
         if (quiz::Clock::single) quiz::Clock::single->SetClock(targetTime);
         Log::Info(std::to_string(targetTime));
@@ -336,7 +342,7 @@ void GameControl::TimeUp() {
     if (right) right->SetRight();
     FlurryMsg::Report_QuestionFail(category, questID);
     if (AudioManager::single) AudioManager::single->PlaySound(AudioManager::single->fail);
-    Invoke("AfterAnswerWrong", 2, [this] { AfterAnswerWrong(); });
+    CallLater("AfterAnswerWrong", 2, [this] { AfterAnswerWrong(); });
 }
 
 // ---- answering ----
@@ -369,7 +375,7 @@ void GameControl::AnswerRight(Option* option) {
     answer_count += 1;
     SetBoosterNormal(deleteBtn);
     SetBoosterNormal(resetbtn);
-    Invoke("AfterAnswerRight", 0.25f, [this] { AfterAnswerRight(); });
+    CallLater("AfterAnswerRight", 0.25f, [this] { AfterAnswerRight(); });
     FlurryMsg::Report_QuestionDone(category, questID);
 }
 
@@ -382,7 +388,7 @@ void GameControl::AnswerWrong(Option* option) {
     for (Option* o : OptionsList) Scale(o, o == right ? 1.f : 0.f);
     if (right) right->SetRight();
     Scale(option, 1);
-    Invoke("AfterAnswerWrong", 2, [this] { AfterAnswerWrong(); });
+    CallLater("AfterAnswerWrong", 2, [this] { AfterAnswerWrong(); });
     StopClock();
     FlurryMsg::Report_QuestionFail(category, questID);
 }
@@ -395,25 +401,25 @@ Routine GameControl::PraiseRoutine() {
         // The banner pops up below its resting place and rises into it as it fades.
         GameObject* banner = bravo->gameObject();
         RectTransform* rt = bravo->transform();
-        DOTween::Kill(rt);
-        DOTween::Kill(bravo);
+        Tweens::Kill(rt);
+        Tweens::Kill(bravo);
         banner->SetActive(true);
         bravo->alpha = 1;
         rt->SetLocalPosition({rt->localPosition().x, -120});
-        DOLocalMoveY(rt, 0, 0.3f).SetEase(Ease::OutQuad).OnComplete([this, banner] {
+        TweenLocalMoveY(rt, 0, 0.3f).SetEase(Ease::OutQuad).OnComplete([this, banner] {
             banner->SetActive(false);
             ShowRankPoint();
         });
-        DOFade(bravo, 0, 0.3f).SetEase(Ease::OutQuad);
+        TweenFade(bravo, 0, 0.3f).SetEase(Ease::OutQuad);
     } else {
         ShowRankPoint();
     }
     if (numbers < answer_count) {
-        Invoke("Success", 1.5f, [this] { Success(); });
-        if (links.SuccessInit) links.SuccessInit();
+        CallLater("Success", 1.5f, [this] { Success(); });
+        GameEvents::LevelWon.Emit();
         GameCommon::SetLevel(level + 1);
     } else {
-        Invoke("ReadQuestion", 1.5f, [this] { ReadQuestion(); });
+        CallLater("ReadQuestion", 1.5f, [this] { ReadQuestion(); });
     }
 }
 
@@ -424,13 +430,12 @@ void GameControl::AfterAnswerWrong() {
 
 void GameControl::ShowRankPoint() {
     if (rankPoint) rankPoint->SetActive(true);
-    if (links.UpdateRankPoint) links.UpdateRankPoint();
+    GameEvents::RightAnswerCounted.Emit();
 }
 
 void GameControl::Success() {
     if (LevelPacing::PassesNow() && LevelPacing::IsNoDelay()) LevelPacing::ShowNoDelayAd();
-    if (links.SuccessSetPassReward) links.SuccessSetPassReward(restTime);
-    if (links.SuccessOpen) links.SuccessOpen();
+    GameEvents::LevelCleared.Emit(restTime);
     FlurryMsg::Report_LevelPass(category, level);
     Analytics::TrackLevelMilestone(level);
 }

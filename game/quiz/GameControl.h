@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/core/ClockPause.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Sprite.h"
 #include "game/quiz/LevelPacing.h"
@@ -26,23 +27,6 @@ class Random;
 class GameControl : public Behaviour {
 public:
     static GameControl* single;
-
-    // Calls into screens that sit in other folders (rank meter, success panel, ask-an-expert
-    // booster, tutorial). Each is set by that screen, or by the layout, and looks its target up
-    // when called; an empty one does nothing, as a screen missing from the scene would.
-    struct Links {
-        std::function<void(const std::string&)> InitRankPoint;  // RankPoint.InitRankPoint
-        std::function<void()> UpdateRankPoint;                  // RankPoint.UpdateRankPoint
-        std::function<void(const std::string&)> ExpertOnNewLevel;  // ExpertCaller.OnNewLevel
-        std::function<void()> ExpertOnNewQuestion;              // ExpertCaller.OnNewQuestion
-        std::function<void()> SuccessInit;                      // SuccessPanel.Init
-        std::function<void(int)> SuccessSetPassReward;          // SuccessPanel.SetPassReward
-        std::function<void()> SuccessOpen;                      // SuccessPanel.Open
-        std::function<void()> SuccessClose;                     // SuccessPanel.Close
-        std::function<void()> GuideEndRolling;                  // GuideManager.endRolling = true
-        std::function<void()> GuideShowGuide;                   // GuideManager.ShowGuide
-    };
-    static Links links;
 
     // Level state.
     std::string category;
@@ -62,7 +46,8 @@ public:
     bool others_isGuide = false;
     int restTime = 0;
     int targetTime = 30;
-    bool timePause = false;
+    // Who holds the clock still (panels, dialogs, the tutorial, videos, reward counts, lost focus).
+    ClockPause clockPause;
     bool wasRemove = false;
     bool wasChanged = false;
 
@@ -94,8 +79,8 @@ public:
     void ReadQuestion();
     void ShowOption();
     void StartClock();
-    void SetTimePause() { timePause = true; }
-    void SetTimeContinue() { timePause = false; }
+    // The clock stands still while anything holds it.
+    bool timePause() const { return clockPause.IsHeld(); }
     void TimeUp();
     void Check(Option* option);
     void AnswerRight(Option* option);

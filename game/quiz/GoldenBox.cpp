@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdManager.h"
@@ -50,7 +50,7 @@ void GoldenBox::Show() {
         return;
     }
     canvasGroup->gameObject()->SetActive(true);
-    DOFade(canvasGroup, 1, 0.25f).OnComplete([this] {
+    TweenFade(canvasGroup, 1, 0.25f).OnComplete([this] {
         SetProgress();
         showing = true;
     });
@@ -59,13 +59,13 @@ void GoldenBox::Show() {
 void GoldenBox::SetProgress() {
     int p = ProgressAfter(GameCommon::level());
     progress = p;
-    if (progressImg) DOFillAmount(progressImg, p / 10.f, 0.25f);
+    if (progressImg) TweenFillAmount(progressImg, p / 10.f, 0.25f);
     Play(&AudioManager::speciallevel);
     if (p == 10) {
-        Invoke("ShowBox", 0.85f, [this] { ShowBox(); });
+        CallLater("ShowBox", 0.85f, [this] { ShowBox(); });
     } else {
-        Invoke("AddReward", 0.85f, [this] { AddReward(); });
-        Invoke("ShowButton", 2.75f, [this] { ShowButton(); });
+        CallLater("AddReward", 0.85f, [this] { AddReward(); });
+        CallLater("ShowButton", 2.75f, [this] { ShowButton(); });
     }
 }
 
@@ -75,7 +75,7 @@ void GoldenBox::AddReward() {
 
 void GoldenBox::ShowBox() {
     Log::Info("### Open Box");
-    if (canvasGroup) DOFade(canvasGroup, 0, 0.35f);
+    if (canvasGroup) TweenFade(canvasGroup, 0, 0.35f);
     if (!box) {
         waitOpen = true;
         return;
@@ -83,7 +83,7 @@ void GoldenBox::ShowBox() {
     if (!boxSprite.empty()) box->sprite = boxSprite[0];
     box->gameObject()->SetActive(true);
     box->color = Color(1, 1, 1, 0);
-    DOFade(box, 1, 0.35f).OnComplete([this] { waitOpen = true; });
+    TweenFade(box, 1, 0.35f).OnComplete([this] { waitOpen = true; });
 }
 
 void GoldenBox::OpenBox() {
@@ -122,15 +122,15 @@ void GoldenBox::ShowReward() {
         if (first) FlurryMsg::Report_CardCount(first->name);
         if (second) FlurryMsg::Report_CardCount(second->name);
         if (box) box->gameObject()->SetActive(false);
-        Invoke("Getcoin", 0.75f, [this] { Getcoin(); });
-        Invoke("ShowButton", 2.75f, [this] { ShowButton(); });
+        CallLater("Getcoin", 0.75f, [this] { Getcoin(); });
+        CallLater("ShowButton", 2.75f, [this] { ShowButton(); });
     };
     if (!reward) {
         done();
         return;
     }
     reward->gameObject()->SetActive(true);
-    DOFade(reward, 1, 0.5f).SetEase(Ease::OutQuad).OnComplete(done);
+    TweenFade(reward, 1, 0.5f).SetEase(Ease::OutQuad).OnComplete(done);
 }
 
 void GoldenBox::Getcoin() {
@@ -146,7 +146,7 @@ void GoldenBox::ShowGroup(GameObject* group) {
     group->SetActive(true);
     if (auto* g = group->GetComponent<CanvasGroup>()) {
         g->alpha = 0;
-        DOFade(g, 1, 0.3f);
+        TweenFade(g, 1, 0.3f);
     }
 }
 
@@ -159,7 +159,7 @@ void GoldenBox::ShowButton() {
     RectTransform* rt = adbtn ? adbtn->transform() : nullptr;
     if (rt) rt->localScale = {1, 1, 1};
     tween.Kill();
-    if (rt) tween = DOScale(rt, 1.05f, 1.2f).SetEase(ease).SetLoops(-1, LoopType::Restart).Pause();
+    if (rt) tween = TweenScale(rt, 1.05f, 1.2f).SetEase(ease).SetLoops(-1, LoopType::Restart).Pause();
 
     if (VideoReady()) {
         ShowGroup(ADButton);

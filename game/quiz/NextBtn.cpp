@@ -5,6 +5,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "game/core/GameCommon.h"
+#include "game/core/GameEvents.h"
 #include "game/core/Loader.h"
 #include "game/core/multiLangConst.h"
 #include "game/economy/CoinPanel.h"
@@ -22,8 +23,7 @@ void NextBtn::SetLevelText() {
 void NextBtn::Next() {
     int price = Loader::play_coins;
     if (GameCommon::totalCoin() < price) return;
-    auto& links = GameControl::links;
-    if (links.SuccessClose) links.SuccessClose();
+    GameEvents::NextLevelChosen.Emit();
     if (CoinPanel::single) CoinPanel::single->SpendCoin(price);
     else GameCommon::AddCoin(-price);
     if (AudioManager::single) AudioManager::single->PlayClick();

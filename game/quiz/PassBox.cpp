@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameCommon.h"
@@ -24,9 +24,9 @@ void PassBox::Show() {
     gameObject()->SetActive(true);
     if (canvasGroup) {
         canvasGroup->alpha = 0;
-        DOFade(canvasGroup, 1, 0.25f).SetDelay(0.1f);
+        TweenFade(canvasGroup, 1, 0.25f).SetDelay(0.1f);
     }
-    Invoke("DelayShowAd", 0.5f, [this] { DelayShowAd(); });
+    CallLater("DelayShowAd", 0.5f, [this] { DelayShowAd(); });
     // The level counter has already moved on: 2 means this is the first level ever cleared.
     if (tapExp) tapExp->SetActive(GameCommon::level() == 2);
 }
@@ -41,22 +41,22 @@ void PassBox::SetTimeText(int n) {
 }
 
 void PassBox::BoxAnim() {
-    if (hat) DOLocalMoveY(hat, 150, 0.65f);
-    if (shadow) DOFade(shadow, 0, 0.1f);
-    if (hat1) DOFade(hat1, 0, 0.35f).SetEase(Ease::InQuad).SetDelay(0.1f);
-    if (hat2) DOFade(hat2, 1, 0.35f).SetEase(Ease::OutQuad).SetDelay(0.3f);
-    if (card) DOScale(card, 1, 0.3f).SetDelay(0.25f);
+    if (hat) TweenLocalMoveY(hat, 150, 0.65f);
+    if (shadow) TweenFade(shadow, 0, 0.1f);
+    if (hat1) TweenFade(hat1, 0, 0.35f).SetEase(Ease::InQuad).SetDelay(0.1f);
+    if (hat2) TweenFade(hat2, 1, 0.35f).SetEase(Ease::OutQuad).SetDelay(0.3f);
+    if (card) TweenScale(card, 1, 0.3f).SetDelay(0.25f);
     if (hikari) {
-        DOFade(hikari, 1, 0.45f).SetDelay(0.2f);
+        TweenFade(hikari, 1, 0.45f).SetDelay(0.2f);
         spin_.Kill();
         // A steady clockwise turn: each quarter turn is added to where the rays already are.
-        spin_ = DOLocalRotate(hikari->transform(), -90, 0.6f, RotateMode::FastBeyond360)
+        spin_ = TweenLocalRotate(hikari->transform(), -90, 0.6f, RotateMode::FastBeyond360)
                     .SetRelative()
                     .SetEase(Ease::Linear)
                     .SetLoops(-1, LoopType::Incremental)
                     .SetDelay(0.2f);
     }
-    Invoke("ResetBoxAnim", 3, [this] { ResetBoxAnim(); });
+    CallLater("ResetBoxAnim", 3, [this] { ResetBoxAnim(); });
 }
 
 void PassBox::ResetBoxAnim() {

@@ -2,7 +2,7 @@
 #include "game/quiz/QuizFinish.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -20,7 +20,7 @@ void QuizFinish::OnEnable() {
     if (zheim) zheim->color = Color(0, 0, 0, 0.6f);
     if (!panel) return;
     anim_.Kill();
-    anim_ = DOScale(panel, 1.f, 0.3f).SetEase(Ease::OutBack);
+    anim_ = TweenScale(panel, 1.f, 0.3f).SetEase(Ease::OutBack);
 }
 
 void QuizFinish::Close() {
@@ -30,7 +30,7 @@ void QuizFinish::Close() {
     }
     anim_.Kill();
     Ref<QuizFinish> self(this);
-    anim_ = DOScale(panel, 0.f, 0.3f).OnComplete([self] {
+    anim_ = TweenScale(panel, 0.f, 0.3f).OnComplete([self] {
         QuizFinish* q = self.Get();
         if (!q) return;
         if (q->zheim) q->zheim->color = Color(0, 0, 0, 0);

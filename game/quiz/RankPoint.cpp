@@ -2,14 +2,20 @@
 #include "game/quiz/RankPoint.h"
 
 #include "engine/core/Log.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "game/ads/FlurryMsg.h"
 #include "game/core/GameCommon.h"
 #include "game/core/GameData.h"
+#include "game/core/GameEvents.h"
 #include "game/economy/EnergyPanel.h"
 
 namespace qb {
+
+void RankPoint::Awake() {
+    GameEvents::LevelStarted.AddListener(this, [this](const std::string& c) { InitRankPoint(c); });
+    GameEvents::RightAnswerCounted.AddListener(this, [this] { UpdateRankPoint(); });
+}
 
 int RankPoint::PointFor(int p) {
     if (p > 0 && p % 10 == 0) return 10;
@@ -36,12 +42,12 @@ void RankPoint::UpdateRankPoint() {
         if (point == 10) OnRankUp();
         return;
     }
-    DOFade(canvasGroup, 1, 0.35f).OnComplete([this] {
-        DOFillAmount(rankProgress, point / 10.f, 0.35f).SetEase(Ease::OutQuad).OnComplete([this] {
+    TweenFade(canvasGroup, 1, 0.35f).OnComplete([this] {
+        TweenFillAmount(rankProgress, point / 10.f, 0.35f).SetEase(Ease::OutQuad).OnComplete([this] {
             if (point == 10)
                 OnRankUp();
             else
-                Invoke("Hide", 0.5f, [this] { Hide(); });
+                CallLater("Hide", 0.5f, [this] { Hide(); });
         });
     });
 }
@@ -52,7 +58,7 @@ void RankPoint::OnRankUp() {
     else
         GameCommon::AddEnergy(10);  // no counter on screen: the store still gets the reward
     FlurryMsg::Report_RankUp(category);
-    Invoke("Reset", 1.75f, [this] { Reset(); });
+    CallLater("Reset", 1.75f, [this] { Reset(); });
 }
 
 void RankPoint::Reset() {

@@ -19,6 +19,7 @@ public:
     Image* rankProgress = nullptr;
     CanvasGroup* canvasGroup = nullptr;
 
+    void Awake() override;
     void InitRankPoint(const std::string& category);
     void UpdateRankPoint();
     void OnRankUp();

@@ -7,15 +7,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/FlurryMsg.h"
 #include "game/core/GameCommon.h"
+#include "game/core/GameEvents.h"
 #include "game/economy/CoinPanel.h"
-#include "game/economy/CounterHooks.h"
 #include "game/economy/EnergyPanel.h"
 #include "game/economy/FamePanel.h"
 #include "game/home/CutAnim.h"
@@ -29,10 +29,15 @@ SuccessPanel* SuccessPanel::single = nullptr;
 
 void SuccessPanel::Awake() {
     single = this;
-    CounterHooks::SetSuccessPanel(this);
+    GameEvents::LevelWon.AddListener(this, [this] { Init(); });
+    GameEvents::LevelCleared.AddListener(this, [this](int restTime) {
+        SetPassReward(restTime);
+        Open();
+    });
+    GameEvents::NextLevelChosen.AddListener(this, [this] { Close(); });
     if (hikari) {
         // Made once and kept: Open pauses it while the glow fades in again.
-        tweenHikari = DOFade(hikari, 0.8f, 2).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).SetAutoKill(false).Pause();
+        tweenHikari = TweenFade(hikari, 0.8f, 2).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).SetAutoKill(false).Pause();
     }
 }
 
@@ -83,7 +88,7 @@ void SuccessPanel::Open() {
         return;
     }
     flagImg->fillAmount = 0.105f;
-    DOFillAmount(flagImg, 1, 0.25f).SetEase(Ease::OutQuad).OnComplete([this] { OnFlagFilled(); });
+    TweenFillAmount(flagImg, 1, 0.25f).SetEase(Ease::OutQuad).OnComplete([this] { OnFlagFilled(); });
 }
 
 void SuccessPanel::OnFlagFilled() {
@@ -92,27 +97,27 @@ void SuccessPanel::OnFlagFilled() {
         if (s) last = s;
     for (size_t i = 0; i < star.size(); ++i) {
         if (!star[i]) continue;
-        auto t = DOScale(star[i]->transform(), 1, 0.3f).SetEase(Ease::OutBack, 2).SetDelay(0.1f * float(i));
+        auto t = TweenScale(star[i]->transform(), 1, 0.3f).SetEase(Ease::OutBack, 2).SetDelay(0.1f * float(i));
         if (star[i] == last) t.OnComplete([this] { OnStarsIn(); });
     }
-    Invoke("StopPartical", 4.75f, [this] { StopPartical(); });
+    CallLater("StopPartical", 4.75f, [this] { StopPartical(); });
     if (!last) OnStarsIn();
 }
 
 void SuccessPanel::OnStarsIn() {
-    if (hikari) DOFade(hikari, 1, 0.35f).OnComplete([this] { tweenHikari.Play(); });
+    if (hikari) TweenFade(hikari, 1, 0.35f).OnComplete([this] { tweenHikari.Play(); });
     if (AudioManager::single) AudioManager::single->PlaySound(AudioManager::single->levelclear);
     if (!canvaGroup) {
         OnContentIn();
         return;
     }
-    DOFade(canvaGroup, 1, 0.25f).SetDelay(0.1f).OnComplete([this] { OnContentIn(); });
+    TweenFade(canvaGroup, 1, 0.25f).SetDelay(0.1f).OnComplete([this] { OnContentIn(); });
 }
 
 void SuccessPanel::OnContentIn() {
     RectTransform* body = box ? box->box : nullptr;
     if (!isopen) {
-        if (body) tweenBox = DORotate(body, 3.5f, 0.8f).SetEase(ease).SetLoops(99, LoopType::Restart);
+        if (body) tweenBox = TweenRotate(body, 3.5f, 0.8f).SetEase(ease).SetLoops(99, LoopType::Restart);
     } else {
         tweenBox.Kill();
         if (body) body->localRotation = 0;
@@ -138,7 +143,7 @@ void SuccessPanel::OpenBox() {
         box->BoxAnim();
     }
     if (AudioManager::single) AudioManager::single->PlaySound(AudioManager::single->boxopen);
-    Invoke("UpdateReward", 2, [this] { UpdateReward(); });
+    CallLater("UpdateReward", 2, [this] { UpdateReward(); });
 }
 
 void SuccessPanel::GetCardTimes() {
@@ -153,7 +158,7 @@ void SuccessPanel::UpdateReward() {
     rewardCoin *= time;
     rewardFame *= time;
     RefreshTexts();
-    Invoke("ShowProgress", 2, [this] { ShowProgress(); });
+    CallLater("ShowProgress", 2, [this] { ShowProgress(); });
 }
 
 void SuccessPanel::ShowProgress() {

@@ -214,9 +214,6 @@ Panel* MakePause(GameObject* parent) {
     auto* go = Node("PausePanel", parent, 0, 60, 760, 880);
     auto* panel = go->AddComponent<Panel>();
     auto* pause = go->AddComponent<PausePanel>();
-    pause->setTimePause = [](bool p) {
-        if (GameControl::single) GameControl::single->timePause = p;
-    };
     pause->loadScene = [](const std::string& scene) { CutAnim::Go(scene); };
     auto* frame = Node("Frame", go, 0, 0, 760, 880);
     Picture(frame, Sliced("UI/panel_dialog", 96, 96, 96, 112), kCream, true);

@@ -366,26 +366,6 @@ SuccessPanelParts BuildSuccessPanel(GameObject* panelParent, GameObject* rankPar
     parts.panel = MakePanel(panelParent, parts.goldenBox, parts.next);
     parts.rankPoint = MakeRank(rankParent, parts.rank);
 
-    // The question loop reaches these screens through its links; each looks its target up.
-    auto& links = GameControl::links;
-    links.InitRankPoint = [rank = Ref<RankPoint>(parts.rank)](const std::string& c) {
-        if (RankPoint* r = rank.Get()) r->InitRankPoint(c);
-    };
-    links.UpdateRankPoint = [rank = Ref<RankPoint>(parts.rank)] {
-        if (RankPoint* r = rank.Get()) r->UpdateRankPoint();
-    };
-    links.SuccessInit = [] {
-        if (SuccessPanel::single) SuccessPanel::single->Init();
-    };
-    links.SuccessSetPassReward = [](int restTime) {
-        if (SuccessPanel::single) SuccessPanel::single->SetPassReward(restTime);
-    };
-    links.SuccessOpen = [] {
-        if (SuccessPanel::single) SuccessPanel::single->Open();
-    };
-    links.SuccessClose = [] {
-        if (SuccessPanel::single) SuccessPanel::single->Close();
-    };
     return parts;
 }
 

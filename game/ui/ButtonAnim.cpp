@@ -1,6 +1,6 @@
 #include "game/ui/ButtonAnim.h"
 
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 
 namespace qb {
@@ -18,7 +18,7 @@ void ButtonAnim::Rerecord() {
 
 void ButtonAnim::ScaleTo(float scale) {
     anim_.Kill();
-    anim_ = DOScale(target, Vec3{scale, scale, scale}, 0.1f);
+    anim_ = TweenScale(target, Vec3{scale, scale, scale}, 0.1f);
 }
 
 void ButtonAnim::OnPointerDown(const PointerEvent&) {

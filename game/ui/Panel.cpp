@@ -1,8 +1,9 @@
 #include "game/ui/Panel.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameEvents.h"
 
 namespace qb {
 
@@ -14,23 +15,25 @@ void Panel::StopAnim() {
 void Panel::Open(float dt) {
     StopAnim();
     gameObject()->SetActive(true);
+    GameEvents::PanelOpened.Emit(this);
     if (dt <= 0) {
         transform()->localScale = Vec3::One();
         return;
     }
     transform()->localScale = {0, 0, 0};
-    anim_ = DOScale(transform(), 1.f, dt).SetEase(Ease::OutBack);
+    anim_ = TweenScale(transform(), 1.f, dt).SetEase(Ease::OutBack);
 }
 
 void Panel::Close(float dt) {
     StopAnim();
+    GameEvents::PanelClosed.Emit(this);
     if (dt <= 0) {
         transform()->localScale = {0, 0, 0};
         gameObject()->SetActive(false);
         return;
     }
     Ref<Panel> self(this);
-    anim_ = DOScale(transform(), 0.f, dt).SetEase(Ease::InBack).OnComplete([self] {
+    anim_ = TweenScale(transform(), 0.f, dt).SetEase(Ease::InBack).OnComplete([self] {
         if (auto* p = self.Get()) p->gameObject()->SetActive(false);
     });
 }
@@ -42,7 +45,7 @@ void Panel::SetScaleNow(float scale) {
 
 void Panel::ScaleBack(float dt, float delay) {
     StopAnim();
-    anim_ = DOScale(transform(), 1.f, dt).SetEase(Ease::OutBack).SetDelay(delay);
+    anim_ = TweenScale(transform(), 1.f, dt).SetEase(Ease::OutBack).SetDelay(delay);
 }
 
 }  // namespace qb

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "game/ads/FlurryMsg.h"
 #include "game/core/GameCommon.h"
@@ -40,7 +40,7 @@ void PanelManager::SetMaskTrue(float alpha, float dt) {
     maskAnim_.Kill();
     mask->gameObject()->SetActive(true);
     mask->color = Color{0, 0, 0, 0};
-    maskAnim_ = DOFade(mask, alpha, dt);
+    maskAnim_ = TweenFade(mask, alpha, dt);
 }
 
 void PanelManager::SetMaskFalse(float dt) {
@@ -48,7 +48,7 @@ void PanelManager::SetMaskFalse(float dt) {
     if (!mask) return;
     maskAnim_.Kill();
     Image* m = mask;
-    maskAnim_ = DOFade(mask, 0.f, dt).OnComplete([m] { m->gameObject()->SetActive(false); });
+    maskAnim_ = TweenFade(mask, 0.f, dt).OnComplete([m] { m->gameObject()->SetActive(false); });
 }
 
 // ---- opening ----

@@ -1,6 +1,7 @@
 #include "game/ui/PausePanel.h"
 
 #include "engine/core/GameObject.h"
+#include "game/core/GameEvents.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/PanelManager.h"
 
@@ -24,11 +25,11 @@ void PausePanel::OnDestroy() {
 }
 
 void PausePanel::OnEnable() {
-    if (setTimePause) setTimePause(true);
+    HoldQuestionClock(this, PauseReason::ModalPanel);
 }
 
 void PausePanel::OnDisable() {
-    if (setTimePause) setTimePause(false);
+    ReleaseQuestionClock(this, PauseReason::ModalPanel);
 }
 
 void PausePanel::Close() {

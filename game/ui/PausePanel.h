@@ -1,4 +1,4 @@
-// The quiz scene's pause screen: stops the question clock while it is shown; resume closes it,
+// The quiz scene's pause screen: holds the question clock while it is shown; resume closes it,
 // home leaves for the home scene.
 #pragma once
 #include <functional>
@@ -19,7 +19,6 @@ public:
 
     // Calls into screens of other folders, set by the layout or by that screen itself; each
     // looks its target up when called and an empty one does nothing.
-    std::function<void(bool)> setTimePause;               // GameControl.single.timePause, when a quiz runs
     std::function<void(const std::string&)> loadScene;    // through the curtain (CutAnim.LoadScene)
 
     void Close();  // resume button

@@ -7,12 +7,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/FlurryMsg.h"
 #include "game/core/GameCommon.h"
+#include "game/core/GameEvents.h"
 #include "game/core/MPlayerPrefs.h"
 #include "game/quiz/GameControl.h"
 #include "game/ui/AudioManager.h"
@@ -43,7 +44,7 @@ int RatePanel::openCount() {
 
 void RatePanel::Open() {
     if (PanelManager::single) PanelManager::single->OpenRatePanel();
-    if (GameControl::single) GameControl::single->SetTimePause();
+    HoldQuestionClock(this, PauseReason::Dialog);
     MPlayerPrefs::SetInt(kOpenCount, openCount() + 1);
 }
 
@@ -63,7 +64,7 @@ void RatePanel::RatePoint(int n) {
         if (i < n) {
             if (star->color.a < 0.1f) {
                 rt->localScale = {0, 0, 0};
-                DOScale(rt, 1.f, 0.15f).SetEase(Ease::OutBack);
+                TweenScale(rt, 1.f, 0.15f).SetEase(Ease::OutBack);
             }
             star->color = Color::White();
         } else {
@@ -97,13 +98,13 @@ void RatePanel::OnRateBtnClick() {
 
 // Closing after a rating: the dialog goes and the question clock runs again.
 void RatePanel::Dismiss() {
-    if (GameControl::single) GameControl::single->SetTimeContinue();
+    ReleaseQuestionClock(this, PauseReason::Dialog);
     if (PanelManager::single) PanelManager::single->CloseRatePanel();
 }
 
 Routine RatePanel::Bounce() {
     isBounce = true;
-    Invoke("ClearBounce", 0.2f, [this] { isBounce = false; });
+    CallLater("ClearBounce", 0.2f, [this] { isBounce = false; });
     if (!panel) co_return;
     const Vec2 start = panel->anchoredPosition;
     float t = 0;
@@ -118,7 +119,7 @@ Routine RatePanel::Bounce() {
 void RatePanel::CloseRatePanel() {
     if (AudioManager::single) AudioManager::single->PlayClick();
     if (GameCommon::single) GameCommon::single->escape = true;
-    if (GameControl::single) GameControl::single->SetTimeContinue();
+    ReleaseQuestionClock(this, PauseReason::Dialog);
     if (PanelManager::single) PanelManager::single->CloseRatePanel();
     Log::Info("Close");
 }

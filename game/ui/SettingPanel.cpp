@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameCommon.h"
@@ -53,11 +53,11 @@ void SettingPanel::Start() {
 
 void SettingPanel::OnEnable() {
     const Vec3 punch{0.02f, 0.02f, 0.02f};
-    if (ratebtn) DOPunchScale(ratebtn, punch, 0.15f, 1, 0.7f).SetDelay(0.22f);
-    if (cntcbtn) DOPunchScale(cntcbtn, punch, 0.15f, 1, 0.7f).SetDelay(0.19f);
-    if (langbtn) DOPunchScale(langbtn, punch, 0.15f, 1, 0.7f).SetDelay(0.16f);
+    if (ratebtn) TweenPunchScale(ratebtn, punch, 0.15f, 1, 0.7f).SetDelay(0.22f);
+    if (cntcbtn) TweenPunchScale(cntcbtn, punch, 0.15f, 1, 0.7f).SetDelay(0.19f);
+    if (langbtn) TweenPunchScale(langbtn, punch, 0.15f, 1, 0.7f).SetDelay(0.16f);
     for (RectTransform* sw : {soundbtn, musicbtn})
-        if (sw) DOShakeRotation(sw, 0.2f, 5.f, 1, 45.f, true).SetDelay(0.17f);
+        if (sw) TweenShakeRotation(sw, 0.2f, 5.f, 1, 45.f, true).SetDelay(0.17f);
 }
 
 void SettingPanel::ShowPrivacyPolicy() {

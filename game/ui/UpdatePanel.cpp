@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Loader.h"
 #include "game/core/Settings.h"
@@ -58,8 +58,8 @@ void OpenStorePage(const std::string& package) {
 
 void PunchYesNo(RectTransform* yes, RectTransform* no) {
     const Vec3 punch{0.02f, 0.02f, 0.02f};
-    if (yes) DOPunchScale(yes, punch, 0.2f, 1, 0.3f).SetDelay(0.22f);
-    if (no) DOPunchScale(no, punch, 0.2f, 1, 0.3f).SetDelay(0.16f);
+    if (yes) TweenPunchScale(yes, punch, 0.2f, 1, 0.3f).SetDelay(0.22f);
+    if (no) TweenPunchScale(no, punch, 0.2f, 1, 0.3f).SetDelay(0.16f);
 }
 
 void UpdatePanel::Awake() { single = this; }

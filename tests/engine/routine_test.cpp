@@ -146,9 +146,9 @@ TEST_F(EngineTest, DelayedCallsRunOnScaledTimeAreNeverCancelledAndSkipDestroyedO
     auto* h = go->AddComponent<Host>();
     auto* doomed = GameObject::Create("d")->AddComponent<Host>();
     std::vector<std::string> calls;
-    h->Invoke("Once", 0.5f, [&] { calls.push_back("once@" + std::to_string(Time::frameCount())); });
-    h->InvokeRepeating("Tick", 0.25f, 0.25f, [&] { calls.push_back("tick"); });
-    doomed->Invoke("Never", 0.1f, [&] { calls.push_back("never"); });
+    h->CallLater("Once", 0.5f, [&] { calls.push_back("once@" + std::to_string(Time::frameCount())); });
+    h->CallRepeating("Tick", 0.25f, 0.25f, [&] { calls.push_back("tick"); });
+    doomed->CallLater("Never", 0.1f, [&] { calls.push_back("never"); });
     Destroy(doomed->gameObject());
     go->SetActive(false);  // an inactive owner still gets its delayed call
     Step(30);

@@ -10,7 +10,7 @@ using namespace qb::test;
 TEST_F(TweenTest, PunchSwingsSmallerEachTimeAndEndsOnTheStart) {
     auto* rt = Make("btn");
     // 1 s at vibrato 10: ten 0.1 s swings; elasticity 0.5 swings back half as far.
-    DOPunchScale(rt, {0.2f, 0.2f, 0.2f}, 1, 10, 0.5f).SetEase(Ease::Linear);
+    TweenPunchScale(rt, {0.2f, 0.2f, 0.2f}, 1, 10, 0.5f).SetEase(Ease::Linear);
     const float want[] = {1.2f, 1 - 0.2f * 0.5f * 0.9f, 1 + 0.2f * 0.8f, 1 - 0.2f * 0.5f * 0.7f, 1 + 0.2f * 0.6f};
     Step(3);
     EXPECT_NEAR(rt->localScale.x, 1.1f, 1e-4);  // halfway out on the first swing
@@ -25,7 +25,7 @@ TEST_F(TweenTest, PunchSwingsSmallerEachTimeAndEndsOnTheStart) {
 
     // Elasticity 0 never goes below the start.
     auto* other = Make("other");
-    DOPunchPosition(other, {0, 30}, 0.5f, 10, 0).SetEase(Ease::Linear);
+    TweenPunchPosition(other, {0, 30}, 0.5f, 10, 0).SetEase(Ease::Linear);
     float lowest = 0;
     for (int i = 0; i < 30; ++i) {
         Step();
@@ -39,7 +39,7 @@ TEST_F(TweenTest, ShakeStrengthFadesOutOrHoldsAndEndsOnTheStart) {
     for (bool fadeOut : {true, false}) {
         auto* rt = Make("shaker");
         rt->anchoredPosition = {5, 5};
-        DOShakePosition(rt, 1, 10.f, 10, 90, fadeOut).SetEase(Ease::Linear);
+        TweenShakePosition(rt, 1, 10.f, 10, 90, fadeOut).SetEase(Ease::Linear);
         Vec2 prev{};
         for (int k = 1; k <= 9; ++k) {
             Step(6);  // at the end of slice k
@@ -59,7 +59,7 @@ TEST_F(TweenTest, ShakeStrengthFadesOutOrHoldsAndEndsOnTheStart) {
 
 TEST_F(TweenTest, AnEndlessRotationShakeComesBackToRestAtEveryLoop) {
     auto* box = Make("box");
-    DOShakeRotation(box, 0.75f, 7, 2, 180, true).SetEase(Ease::OutQuad).SetLoops(-1);
+    TweenShakeRotation(box, 0.75f, 7, 2, 180, true).SetEase(Ease::OutQuad).SetLoops(-1);
     float widest = 0;
     for (int loop = 0; loop < 3; ++loop) {
         for (int i = 0; i < 44; ++i) {
@@ -80,7 +80,7 @@ TEST(TweenShake, DrawsItsOffsetsFromTheEnginesRandomService) {
         services.random = &random;
         Engine engine(services);
         auto* rt = GameObject::Create("s")->transform();
-        DOShakePosition(rt, 1, 10.f).SetEase(Ease::Linear);
+        TweenShakePosition(rt, 1, 10.f).SetEase(Ease::Linear);
         std::vector<Vec2> seen;
         for (int i = 0; i < 5; ++i) {
             engine.Frame(0.1);
@@ -94,7 +94,7 @@ TEST(TweenShake, DrawsItsOffsetsFromTheEnginesRandomService) {
 
 TEST_F(TweenTest, PathsRunThroughTheirPointsAtAnEvenSpeed) {
     auto* rt = Make("coin");
-    DOLocalPath(rt, {{100, 0}, {100, 100}}, 2).SetEase(Ease::Linear);
+    TweenLocalPath(rt, {{100, 0}, {100, 100}}, 2).SetEase(Ease::Linear);
     Step(60);
     EXPECT_NEAR(rt->localPosition().x, 100, 1e-3);
     EXPECT_NEAR(rt->localPosition().y, 0, 1e-3);
@@ -106,7 +106,7 @@ TEST_F(TweenTest, PathsRunThroughTheirPointsAtAnEvenSpeed) {
 
     // World points, from where the object stands (here the canvas centre).
     auto* w = Make("world");
-    DOPath(w, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 3).SetEase(Ease::Linear);
+    TweenPath(w, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 3).SetEase(Ease::Linear);
     Step(90);
     EXPECT_NEAR(w->position().x, 1, 1e-4);
     EXPECT_NEAR(w->position().y, 0.5f, 1e-4);

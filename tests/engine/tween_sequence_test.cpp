@@ -23,13 +23,13 @@ TEST_F(SequenceTest, PiecesAndCallbacksFallWhereTheTimelineSays) {
     auto* img = Make("c")->gameObject()->AddComponent<Image>();
     Step();
     const uint64_t f0 = frame();  // the sequence plays from the next frame; t seconds is frame f0 + 60 t
-    auto seq = DOTween::Sequence()
-                   .Append(DOAnchorPosX(a, 100, 0.5f).SetEase(Ease::Linear).OnComplete(Mark("A")))
-                   .Join(DOScale(b, 2, 0.25f).OnComplete(Mark("B")))
+    auto seq = Tweens::Sequence()
+                   .Append(TweenAnchorPosX(a, 100, 0.5f).SetEase(Ease::Linear).OnComplete(Mark("A")))
+                   .Join(TweenScale(b, 2, 0.25f).OnComplete(Mark("B")))
                    .AppendInterval(0.25f)
                    .AppendCallback(Mark("at 0.75"))
-                   .Insert(0.1f, DOFade(img, 0, 0.2f).OnComplete(Mark("C")))
-                   .Append(DOAnchorPosY(a, 50, 0.5f).OnComplete(Mark("D")))
+                   .Insert(0.1f, TweenFade(img, 0, 0.2f).OnComplete(Mark("C")))
+                   .Append(TweenAnchorPosY(a, 50, 0.5f).OnComplete(Mark("D")))
                    .InsertCallback(0.6f, Mark("at 0.6"))
                    .PrependCallback(Mark("at 0"))
                    .OnComplete(Mark("sequence"));
@@ -47,7 +47,7 @@ TEST_F(SequenceTest, PiecesAndCallbacksFallWhereTheTimelineSays) {
     EXPECT_FALSE(seq.IsActive());
 
     // Once playing, a sequence takes no more pieces.
-    auto late = DOTween::Sequence().AppendInterval(1);
+    auto late = Tweens::Sequence().AppendInterval(1);
     Step();
     late.AppendInterval(1);
     EXPECT_FLOAT_EQ(late.Duration(), 1.f);
@@ -59,11 +59,11 @@ TEST_F(SequenceTest, PrependShiftsEverythingAndJoinFollowsTheLastPiece) {
     auto* b = Make("b");
     Step();
     const uint64_t f0 = frame();
-    auto seq = DOTween::Sequence()
-                   .Append(DOAnchorPosX(a, 10, 0.2f).OnStart(Mark("X")))
+    auto seq = Tweens::Sequence()
+                   .Append(TweenAnchorPosX(a, 10, 0.2f).OnStart(Mark("X")))
                    .PrependInterval(0.1f)
-                   .Prepend(DOAnchorPosY(a, 10, 0.3f).OnStart(Mark("Y")))
-                   .Join(DOScale(b, 2, 0.1f).OnStart(Mark("Z")).OnComplete(Mark("Z done")));
+                   .Prepend(TweenAnchorPosY(a, 10, 0.3f).OnStart(Mark("Y")))
+                   .Join(TweenScale(b, 2, 0.1f).OnStart(Mark("Z")).OnComplete(Mark("Z done")));
     EXPECT_FLOAT_EQ(seq.Duration(), 0.6f);
     Step(36);
     const Events want = {{"Y", f0 + 1}, {"Z", f0 + 1}, {"Z done", f0 + 6}, {"X", f0 + 24}};
@@ -73,10 +73,10 @@ TEST_F(SequenceTest, PrependShiftsEverythingAndJoinFollowsTheLastPiece) {
 
 TEST_F(SequenceTest, RestartLoopsReplayFromTheStartValuesReadTheFirstTime) {
     auto* rt = Make("deco");
-    auto seq = DOTween::Sequence()
-                   .Append(DOScale(rt, 1.05f, 0.3f).SetEase(Ease::Linear))
-                   .Append(DOScale(rt, 0.95f, 0.3f).SetEase(Ease::Linear))
-                   .Append(DOScale(rt, 1, 0.3f).SetEase(Ease::Linear))
+    auto seq = Tweens::Sequence()
+                   .Append(TweenScale(rt, 1.05f, 0.3f).SetEase(Ease::Linear))
+                   .Append(TweenScale(rt, 0.95f, 0.3f).SetEase(Ease::Linear))
+                   .Append(TweenScale(rt, 1, 0.3f).SetEase(Ease::Linear))
                    .InsertCallback(0.3f, Mark("turn"))
                    .SetLoops(-1);
     int loopsDone = 0;
@@ -100,8 +100,8 @@ TEST_F(SequenceTest, YoyoPlaysBackwardsAndRunsCallbacksBothWays) {
     auto* a = Make("a");
     Step();
     const uint64_t f0 = frame();
-    DOTween::Sequence()
-        .Append(DOAnchorPosX(a, 100, 0.5f).SetEase(Ease::OutBack))
+    Tweens::Sequence()
+        .Append(TweenAnchorPosX(a, 100, 0.5f).SetEase(Ease::OutBack))
         .InsertCallback(0.25f, Mark("mid"))
         .SetLoops(2, LoopType::Yoyo)
         .OnComplete(Mark("done"));
@@ -115,8 +115,8 @@ TEST_F(SequenceTest, YoyoPlaysBackwardsAndRunsCallbacksBothWays) {
 
 TEST_F(SequenceTest, NestedSequencesFollowTheOuterEaseAndDelay) {
     auto* a = Make("a");
-    auto inner = DOTween::Sequence().Append(DOAnchorPosX(a, 100, 0.5f).SetEase(Ease::Linear));
-    auto outer = DOTween::Sequence().AppendInterval(0.5f).Append(inner).SetEase(Ease::InQuad).SetDelay(0.5f);
+    auto inner = Tweens::Sequence().Append(TweenAnchorPosX(a, 100, 0.5f).SetEase(Ease::Linear));
+    auto outer = Tweens::Sequence().AppendInterval(0.5f).Append(inner).SetEase(Ease::InQuad).SetDelay(0.5f);
     EXPECT_FLOAT_EQ(outer.Duration(), 1.f);
     Step(30 + 45);  // delay, then 0.75 of the outer timeline: InQuad puts it at 0.5625
     EXPECT_NEAR(a->anchoredPosition.x, 100 * (0.5625f - 0.5f) / 0.5f, 1e-3);
@@ -130,13 +130,13 @@ TEST_F(SequenceTest, NestedSequencesFollowTheOuterEaseAndDelay) {
 TEST_F(SequenceTest, KillingASequenceCompletesOrDropsItsPieces) {
     auto* a = Make("a");
     auto* b = Make("b");
-    auto full = DOTween::Sequence()
-                    .Append(DOAnchorPosX(a, 10, 1).OnComplete(Mark("a")))
+    auto full = Tweens::Sequence()
+                    .Append(TweenAnchorPosX(a, 10, 1).OnComplete(Mark("a")))
                     .AppendCallback(Mark("cb"))
-                    .Append(DOAnchorPosY(a, 10, 1))
+                    .Append(TweenAnchorPosY(a, 10, 1))
                     .OnComplete(Mark("full"));
-    auto dropped = DOTween::Sequence()
-                       .Append(DOAnchorPosX(b, 10, 1).OnComplete(Mark("b")))
+    auto dropped = Tweens::Sequence()
+                       .Append(TweenAnchorPosX(b, 10, 1).OnComplete(Mark("b")))
                        .AppendCallback(Mark("never"))
                        .OnComplete(Mark("never"));
     Step(30);
@@ -154,9 +154,9 @@ TEST_F(SequenceTest, KillingASequenceCompletesOrDropsItsPieces) {
 TEST_F(SequenceTest, APieceWhoseTargetDiesIsSkippedAndTheRestPlaysOn) {
     auto* a = Make("a");
     auto* b = Make("b");
-    DOTween::Sequence()
-        .Append(DOAnchorPosX(a, 10, 0.5f).OnUpdate(Mark("a moved")).OnComplete(Mark("a done")))
-        .Join(DOAnchorPosX(b, 10, 1))
+    Tweens::Sequence()
+        .Append(TweenAnchorPosX(a, 10, 0.5f).OnUpdate(Mark("a moved")).OnComplete(Mark("a done")))
+        .Join(TweenAnchorPosX(b, 10, 1))
         .OnComplete(Mark("done"));
     Step(10);
     Destroy(a->gameObject());

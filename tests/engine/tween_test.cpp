@@ -104,7 +104,7 @@ TEST_F(TweenTest, ACurveEaseDrivesTheTweenOverItsKeySpan) {
     // A wobble: out to the end value at half time and back, the curve keyed over 0..4.
     AnimationCurve wobble({{0, 0}, {2, 1}, {4, 0}}, AnimationCurve::Tangents::Linear);
     auto* rt = Make("box");
-    DOLocalRotate(rt, 3.5f, 0.8f).SetEase(wobble);
+    TweenLocalRotate(rt, 3.5f, 0.8f).SetEase(wobble);
     Step(12);  // 0.2 s: a quarter of the curve
     EXPECT_NEAR(rt->localRotation, 3.5f * 0.5f, 1e-3);
     Step(12);
@@ -118,7 +118,7 @@ TEST_F(TweenTest, ATweenCompletesOnTheFrameItsTimeIsReachedExactlyOnItsEndValue)
     auto* rt = Make("a");
     rt->anchoredPosition = {10, 0};
     int completes = 0, starts = 0;
-    auto h = DOAnchorPosX(rt, 0.3f, 0.3f).SetEase(Ease::InOutSine).OnStart([&] { ++starts; }).OnComplete([&] { ++completes; });
+    auto h = TweenAnchorPosX(rt, 0.3f, 0.3f).SetEase(Ease::InOutSine).OnStart([&] { ++starts; }).OnComplete([&] { ++completes; });
     Step(17);
     EXPECT_EQ(completes, 0);
     EXPECT_TRUE(h.IsPlaying());
@@ -137,7 +137,7 @@ TEST_F(TweenTest, StartValuesAreReadWhenTheDelayEnds) {
     auto* rt = Make("a");
     auto* img = rt->gameObject()->AddComponent<Image>();
     img->color = {1, 0, 0, 1};
-    DOFade(img, 0, 0.5f).SetDelay(0.5f).SetEase(Ease::Linear);
+    TweenFade(img, 0, 0.5f).SetDelay(0.5f).SetEase(Ease::Linear);
     Step(10);
     EXPECT_EQ(img->color.a, 1.f);  // waiting
     img->color.a = 0.5f;           // changed during the delay
@@ -154,7 +154,7 @@ TEST_F(TweenTest, NewTweensWaitForTheNextFrameEvenWhenMadeInsideACallback) {
     auto* host = a->gameObject()->AddComponent<Host>();
     Step();
     // Made during a frame's Update: not advanced in that frame.
-    host->onUpdate = [&] { DOAnchorPosX(a, 60, 1).SetEase(Ease::Linear); };
+    host->onUpdate = [&] { TweenAnchorPosX(a, 60, 1).SetEase(Ease::Linear); };
     Step();
     EXPECT_EQ(a->anchoredPosition.x, 0.f);
     Step();
@@ -162,9 +162,9 @@ TEST_F(TweenTest, NewTweensWaitForTheNextFrameEvenWhenMadeInsideACallback) {
 
     // Made by another tween's completion: not stepped in the pass that made it.
     uint64_t madeAt = 0;
-    DOVirtual::DelayedCall(0, [&] {
+    Tweens::Sequence().AppendInterval(0).AppendCallback([&] {
         madeAt = frame();
-        DOAnchorPosX(b, 60, 1).SetEase(Ease::Linear);
+        TweenAnchorPosX(b, 60, 1).SetEase(Ease::Linear);
     });
     Step();
     EXPECT_EQ(madeAt, frame());
@@ -182,7 +182,7 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncrement) {
     for (Case c : {Case{LoopType::Restart, 2, 10}, Case{LoopType::Yoyo, 8, 10}, Case{LoopType::Incremental, 12, 30}}) {
         float v = 0;
         int steps = 0, completes = 0;
-        auto h = DOTween::To<float>([&] { return v; }, [&](float x) { v = x; }, 10.f, 0.5f)
+        auto h = Tweens::To<float>([&] { return v; }, [&](float x) { v = x; }, 10.f, 0.5f)
                      .SetEase(Ease::Linear)
                      .SetLoops(3, c.type)
                      .OnStepComplete([&] { ++steps; })
@@ -200,7 +200,7 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncrement) {
     // An even number of yoyo loops lands exactly back on the start.
     auto* rt = Make("y");
     rt->localScale = {0.3f, 0.3f, 1};
-    DOScale(rt, 1.7f, 0.25f).SetLoops(2, LoopType::Yoyo).SetEase(Ease::OutBack);
+    TweenScale(rt, 1.7f, 0.25f).SetLoops(2, LoopType::Yoyo).SetEase(Ease::OutBack);
     Step(30);
     EXPECT_EQ(rt->localScale, (Vec3{0.3f, 0.3f, 1}));
 }
@@ -209,7 +209,7 @@ TEST_F(TweenTest, EndlessLoopsRunUntilKilled) {
     auto* rt = Make("glow");
     auto* img = rt->gameObject()->AddComponent<Image>();
     int steps = 0, completes = 0;
-    auto h = DOFade(img, 0.8f, 2).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo)
+    auto h = TweenFade(img, 0.8f, 2).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo)
                  .OnStepComplete([&] { ++steps; }).OnComplete([&] { ++completes; });
     EXPECT_TRUE(std::isinf(h.Duration()));
     Step(60 * 2 * 5 + 60);  // five loops and a half
@@ -230,10 +230,10 @@ TEST_F(TweenTest, KillWithAndWithoutCompleting) {
     auto* b = Make("b");
     auto* c = Make("c");
     int done = 0;
-    auto ta = DOAnchorPosX(a, 100, 1).SetEase(Ease::Linear).OnComplete([&] { ++done; });
-    auto tb = DOAnchorPosX(b, 100, 1).SetEase(Ease::Linear).OnComplete([&] { done += 10; });
-    DOAnchorPosY(c, 100, 1).OnComplete([&] { done += 100; });
-    DOScale(c, 2, 1).OnComplete([&] { done += 1000; });
+    auto ta = TweenAnchorPosX(a, 100, 1).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+    auto tb = TweenAnchorPosX(b, 100, 1).SetEase(Ease::Linear).OnComplete([&] { done += 10; });
+    TweenAnchorPosY(c, 100, 1).OnComplete([&] { done += 100; });
+    TweenScale(c, 2, 1).OnComplete([&] { done += 1000; });
     Step(30);
     ta.Kill();
     tb.Kill(true);
@@ -244,8 +244,8 @@ TEST_F(TweenTest, KillWithAndWithoutCompleting) {
     EXPECT_EQ(done, 10);
 
     // By target: both of c's tweens, completing.
-    EXPECT_TRUE(DOTween::IsTweening(c));
-    EXPECT_EQ(DOTween::Kill(c, true), 2);
+    EXPECT_TRUE(Tweens::IsTweening(c));
+    EXPECT_EQ(Tweens::Kill(c, true), 2);
     EXPECT_EQ(done, 1110);
     EXPECT_EQ(c->anchoredPosition.y, 100);
     EXPECT_EQ(c->localScale.x, 2);
@@ -258,9 +258,9 @@ TEST_F(TweenTest, KillWithAndWithoutCompleting) {
 TEST_F(TweenTest, CompleteBeforeStartingStillReadsTheStartAndFiresInOrder) {
     auto* a = Make("a");
     std::vector<std::string> seen;
-    DOAnchorPosX(a, 5, 1).SetDelay(3).SetLoops(2).OnStart([&] { seen.push_back("start"); })
+    TweenAnchorPosX(a, 5, 1).SetDelay(3).SetLoops(2).OnStart([&] { seen.push_back("start"); })
         .OnStepComplete([&] { seen.push_back("step"); }).OnComplete([&] { seen.push_back("complete"); });
-    EXPECT_EQ(DOTween::Complete(a), 1);
+    EXPECT_EQ(Tweens::Complete(a), 1);
     EXPECT_EQ(a->anchoredPosition.x, 5);
     EXPECT_EQ(seen, (std::vector<std::string>{"start", "step", "step", "complete"}));
 }
@@ -268,7 +268,7 @@ TEST_F(TweenTest, CompleteBeforeStartingStillReadsTheStartAndFiresInOrder) {
 TEST_F(TweenTest, PauseHoldsAndRestartReplaysFromTheStart) {
     auto* rt = Make("a");
     int starts = 0, completes = 0;
-    auto h = DOAnchorPosX(rt, 60, 1).SetEase(Ease::Linear).SetAutoKill(false).OnStart([&] { ++starts; })
+    auto h = TweenAnchorPosX(rt, 60, 1).SetEase(Ease::Linear).SetAutoKill(false).OnStart([&] { ++starts; })
                  .OnComplete([&] { ++completes; });
     Step(30);
     h.Pause();
@@ -293,7 +293,7 @@ TEST_F(TweenTest, PauseHoldsAndRestartReplaysFromTheStart) {
 
     // Paused from birth, it reads its start only once played.
     auto* b = Make("b");
-    auto p = DOAnchorPosY(b, 10, 0.5f).Pause();
+    auto p = TweenAnchorPosY(b, 10, 0.5f).Pause();
     Step(60);
     b->anchoredPosition.y = 4;
     p.Play();
@@ -307,10 +307,10 @@ TEST_F(TweenTest, UnscaledTweensAndDelayedCallsRunWhileTimeIsStopped) {
     auto* a = Make("a");
     auto* b = Make("b");
     int calls = 0, scaledCalls = 0;
-    auto scaled = DOAnchorPosX(a, 10, 0.3f);
-    auto unscaled = DOAnchorPosX(b, 10, 0.3f).SetUpdate(true);
-    DOVirtual::DelayedCall(0.3f, [&] { ++calls; });
-    DOVirtual::DelayedCall(0.3f, [&] { ++scaledCalls; }, false);
+    auto scaled = TweenAnchorPosX(a, 10, 0.3f);
+    auto unscaled = TweenAnchorPosX(b, 10, 0.3f).SetUpdate(true);
+    Tweens::Sequence().AppendInterval(0.3f).AppendCallback([&] { ++calls; }).SetUpdate(true);
+    Tweens::Sequence().AppendInterval(0.3f).AppendCallback([&] { ++scaledCalls; });
     Step(18);
     EXPECT_EQ(a->anchoredPosition.x, 0);
     EXPECT_EQ(b->anchoredPosition.x, 10);
@@ -328,9 +328,9 @@ TEST_F(TweenTest, ADestroyedTargetEndsItsTweenSilently) {
     auto* rt = Make("a");
     auto* img = rt->gameObject()->AddComponent<Image>();
     int updates = 0, completes = 0;
-    auto fade = DOFade(img, 0, 1).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completes; });
-    auto scale = DOScale(rt, 3, 1).OnComplete([&] { ++completes; });
-    auto linked = DOVirtual::Float(0, 1, 1, [&](float) { ++updates; }).SetLink(rt->gameObject());
+    auto fade = TweenFade(img, 0, 1).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completes; });
+    auto scale = TweenScale(rt, 3, 1).OnComplete([&] { ++completes; });
+    auto linked = Tweens::To<float>([] { return 0.f; }, [&](float) { ++updates; }, 1.f, 1).SetLink(rt->gameObject());
     Step(10);
     Destroy(rt->gameObject());
     Step();  // destroyed at the end of this frame
@@ -347,8 +347,8 @@ TEST_F(TweenTest, ADestroyedTargetEndsItsTweenSilently) {
 TEST_F(TweenTest, AThrowingCallbackIsLoggedAndTheTweenGoesOn) {
     auto* rt = Make("a");
     int completes = 0;
-    DOAnchorPosX(rt, 10, 0.1f).OnUpdate([] { throw std::runtime_error("boom"); }).OnComplete([&] { ++completes; });
-    DOTween::To<float>([]() -> float { throw std::runtime_error("getter"); }, [](float) {}, 1.f, 0.1f);
+    TweenAnchorPosX(rt, 10, 0.1f).OnUpdate([] { throw std::runtime_error("boom"); }).OnComplete([&] { ++completes; });
+    Tweens::To<float>([]() -> float { throw std::runtime_error("getter"); }, [](float) {}, 1.f, 0.1f);
     Step(6);
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(rt->anchoredPosition.x, 10);
@@ -358,21 +358,21 @@ TEST_F(TweenTest, AThrowingCallbackIsLoggedAndTheTweenGoesOn) {
 TEST_F(TweenTest, RelativeFromAndShortestRotation) {
     auto* a = Make("a");
     a->anchoredPosition = {100, 20};
-    DOAnchorPos(a, {50, -20}, 0.5f).SetRelative();
+    TweenAnchorPos(a, {50, -20}, 0.5f).SetRelative();
 
     // From: jumps to the given value now and comes back to where it was.
     auto* b = Make("b");
     auto* img = b->gameObject()->AddComponent<Image>();
-    DOFade(img, 0, 0.5f).From().SetEase(Ease::Linear);
+    TweenFade(img, 0, 0.5f).From().SetEase(Ease::Linear);
     EXPECT_EQ(img->color.a, 0.f);
 
     // 350 to 10 goes up through 360, not down through 180, and ends on 10 itself.
     auto* c = Make("c");
     c->localRotation = 350;
-    DOLocalRotate(c, 10, 0.5f).SetEase(Ease::Linear);
+    TweenLocalRotate(c, 10, 0.5f).SetEase(Ease::Linear);
     auto* d = Make("d");
     d->localRotation = 350;
-    DOLocalRotate(d, 10, 0.5f, RotateMode::FastBeyond360).SetEase(Ease::Linear);
+    TweenLocalRotate(d, 10, 0.5f, RotateMode::FastBeyond360).SetEase(Ease::Linear);
 
     Step(15);
     EXPECT_NEAR(img->color.a, 0.5f, 1e-4);
@@ -387,7 +387,7 @@ TEST_F(TweenTest, RelativeFromAndShortestRotation) {
     auto* parent = Make("p");
     parent->localRotation = 30;
     auto* child = Make("child", parent->gameObject());
-    DORotate(child, 90, 0.2f);
+    TweenRotate(child, 90, 0.2f);
     Step(12);
     EXPECT_NEAR(child->localRotation, 60.f, 1e-4);
 }
@@ -400,12 +400,12 @@ TEST_F(TweenTest, ShortcutsMoveWhatTheirNamesSay) {
     child->anchoredPosition = {100, 0};
     rt->anchoredPosition = {-200, 300};
     img->fillAmount = 0;
-    DOMove(child, {1.5f, -2}, 0.2f);
-    DOSizeDelta(rt, {40, 60}, 0.2f);
-    DOColor(img, {0, 0.5f, 1, 0.25f}, 0.2f);
-    DOFade(group, 0.1f, 0.2f);
-    DOFillAmount(img, 0.7f, 0.2f);
-    DOScaleY(child, 1.01f, 0.2f);
+    TweenMove(child, {1.5f, -2}, 0.2f);
+    TweenSizeDelta(rt, {40, 60}, 0.2f);
+    TweenColor(img, {0, 0.5f, 1, 0.25f}, 0.2f);
+    TweenFade(group, 0.1f, 0.2f);
+    TweenFillAmount(img, 0.7f, 0.2f);
+    TweenScaleY(child, 1.01f, 0.2f);
     Step(12);
     EXPECT_NEAR(child->position().x, 1.5f, 1e-5);
     EXPECT_NEAR(child->position().y, -2.f, 1e-5);
@@ -416,10 +416,10 @@ TEST_F(TweenTest, ShortcutsMoveWhatTheirNamesSay) {
     EXPECT_EQ(child->localScale, (Vec3{1, 1.01f, 1}));
 
     // Local moves are in the parent's units.
-    DOLocalMoveY(child, -46, 0.1f);
-    DOTween::To<Vec2>([&] { return rt->anchoredPosition; }, [&](Vec2 v) { rt->anchoredPosition = v; }, Vec2{0, 0}, 0.1f);
+    TweenLocalMoveY(child, -46, 0.1f);
+    Tweens::To<Vec2>([&] { return rt->anchoredPosition; }, [&](Vec2 v) { rt->anchoredPosition = v; }, Vec2{0, 0}, 0.1f);
     float seen = -1;
-    DOVirtual::Float(2, 4, 0.1f, [&](float v) { seen = v; }).SetEase(Ease::Linear);
+    Tweens::To<float>([] { return 2.f; }, [&](float v) { seen = v; }, 4.f, 0.1f).SetEase(Ease::Linear);
     Step(3);
     EXPECT_NEAR(seen, 3.f, 1e-4);
     Step(3);
@@ -428,6 +428,6 @@ TEST_F(TweenTest, ShortcutsMoveWhatTheirNamesSay) {
     EXPECT_EQ(seen, 4.f);
 
     // A missing target is logged, not a crash.
-    EXPECT_FALSE(DOScale(nullptr, 2, 1).SetEase(Ease::OutBack).IsActive());
+    EXPECT_FALSE(TweenScale(nullptr, 2, 1).SetEase(Ease::OutBack).IsActive());
     EXPECT_EQ(Count(LogLevel::Error), 1u);
 }

@@ -25,7 +25,7 @@
 #include "game/core/GameCommon.h"
 #include "game/core/Loader.h"
 #include "game/economy/CoinPanel.h"
-#include "game/economy/CounterHooks.h"
+#include "game/core/GameEvents.h"
 #include "game/economy/CounterPrefabs.h"
 #include "game/economy/EnergyPanel.h"
 
@@ -85,7 +85,7 @@ protected:
     void SetUp() override {
         listener_ = Log::AddListener([this](LogLevel l, const std::string& s) { logs.push_back({l, s}); });
         AdManager::ResetStatics();
-        CounterHooks::Clear();
+        GameEvents::RemoveAllListeners();
         Loader::ResetStatics();
         services.clock = &clock;
         services.random = &random;
@@ -97,7 +97,7 @@ protected:
         engine.reset();
         ADController::clientFactory = nullptr;
         AdManager::ResetStatics();
-        CounterHooks::Clear();
+        GameEvents::RemoveAllListeners();
         Log::RemoveListener(listener_);
     }
     void Step(int n = 1) {
@@ -281,8 +281,8 @@ TEST_F(AdsTest, RewardTablePaysByTheLastRequestedType) {
     Build(true, true);
     std::vector<std::string> daily;
     auto* box = GameObject::Create("DailyBox")->AddComponent<Probe>();
-    AdOfferHooks::SetDailyBox(box, [&] { daily.push_back("buttons"); }, [&] { daily.push_back("coin"); },
-                              [&] { daily.push_back("card"); });
+    GameEvents::RewardedVideoReadyChanged.AddListener(box, [&] { daily.push_back("buttons"); });
+    GameEvents::DailyBoxVideoRewarded.AddListener(box, [&](int type) { daily.push_back(type == 2 ? "coin" : "card"); });
     struct Row { int type; int coins, energy; const char* daily; };
     const std::vector<Row> table = {
         {0, 25, 0, ""}, {1, 0, 25, ""}, {2, 0, 0, "coin"}, {3, 0, 0, "card"}, {4, 0, 25, ""}, {5, 0, 0, ""}, {-1, 0, 0, ""},
@@ -294,7 +294,7 @@ TEST_F(AdsTest, RewardTablePaysByTheLastRequestedType) {
         AdManager::admob_video_ok = true;
         manager->UserChoseToWatchAd(r.type);
         EXPECT_EQ(manager->rewardType, r.type);
-        client->rewardListener->OnFinishWithReward.Invoke(client->rewardListener.get(), AdEventArgs{});
+        client->rewardListener->OnFinishWithReward.Emit(client->rewardListener.get(), AdEventArgs{});
         EXPECT_EQ(GameCommon::totalCoin() - coins, r.coins) << r.type;
         EXPECT_EQ(GameCommon::energy() - energy, r.energy) << r.type;
         EXPECT_EQ(daily, r.daily[0] ? std::vector<std::string>{r.daily} : std::vector<std::string>{}) << r.type;
@@ -311,7 +311,7 @@ TEST_F(AdsTest, RewardTablePaysByTheLastRequestedType) {
     EXPECT_TRUE(AdManager::applovin_video_ok);
     manager->UserChoseToWatchAd(1);
     EXPECT_FALSE(AdManager::applovin_video_ok);
-    client->rewardListener->OnFinishWithReward.Invoke(client->rewardListener.get(), AdEventArgs{});
+    client->rewardListener->OnFinishWithReward.Emit(client->rewardListener.get(), AdEventArgs{});
     EXPECT_EQ(GameCommon::totalCoin(), coins);
     EXPECT_EQ(GameCommon::energy() - energy, 25);
     EXPECT_EQ(CallCount("ShowRewardAd"), int(table.size()) + 2);
@@ -338,14 +338,14 @@ TEST_F(AdsTest, RewardWithoutItsTargetIsLoggedAndFailuresDoNotEscape) {
     int called = 0;
     {
         auto* box = GameObject::Create("DailyBox");
-        AdOfferHooks::SetDailyBox(box->AddComponent<Probe>(), [] {}, [&] { ++called; }, [] {});
+        GameEvents::DailyBoxVideoRewarded.AddListener(box->AddComponent<Probe>(), [&](int) { ++called; });
         Destroy(box);
         Step();
     }
     manager->PayReward(2);
     EXPECT_EQ(called, 0);
-    AdOfferHooks::SetDailyBox(GameObject::Create("DailyBox")->AddComponent<Probe>(), [] {},
-                              [] { throw std::runtime_error("box broke"); }, [] {});
+    GameEvents::DailyBoxVideoRewarded.AddListener(GameObject::Create("DailyBox")->AddComponent<Probe>(),
+                                                  [](int) { throw std::runtime_error("box broke"); });
     manager->PayReward(2);
     EXPECT_TRUE(Logged("box broke"));
 }
@@ -354,24 +354,23 @@ TEST_F(AdsTest, VideoLoadedAndDismissedRefreshTheOfferButtons) {
     Build(true);
     std::vector<std::string> seen;
     auto* owner = GameObject::Create("Screens")->AddComponent<Probe>();
-    AdOfferHooks::SetShop(owner, [&] { seen.push_back("shop"); });
-    AdOfferHooks::SetQuiz(owner, [&] { seen.push_back("quiz"); });
-    AdOfferHooks::SetDailyBox(owner, [&] { seen.push_back("daily"); }, [] {}, [] {});
+    for (const char* screen : {"shop", "quiz", "daily"})
+        GameEvents::RewardedVideoReadyChanged.AddListener(owner, [&seen, screen] { seen.push_back(screen); });
     auto* r = client->rewardListener.get();
-    r->OnSuccess.Invoke(r, AdEventArgs{});
+    r->OnSuccess.Emit(r, AdEventArgs{});
     EXPECT_TRUE(Logged("# On Video Loaded #"));
     EXPECT_EQ(seen, (std::vector<std::string>{"shop", "quiz", "daily"}));
 
     // A video closed without its reward pays nothing, and the buttons refresh all the same.
     int energy = GameCommon::energy();
     manager->rewardType = 4;
-    AdOfferHooks::SetQuiz(owner, [] { throw std::runtime_error("button gone"); });
-    r->OnDismiss.Invoke(r, AdEventArgs{});
+    GameEvents::RewardedVideoReadyChanged.AddListener(owner, [] { throw std::runtime_error("button gone"); });
+    r->OnDismiss.Emit(r, AdEventArgs{});
     EXPECT_TRUE(Logged("# On Video Dismiss #"));
     EXPECT_TRUE(Logged("On Dismiss something wrong!!! : button gone"));
     EXPECT_EQ(GameCommon::energy(), energy);
-    r->OnShow.Invoke(r, AdEventArgs{});
-    r->OnFailure.Invoke(r, AdErrorEventArgs{});
+    r->OnShow.Emit(r, AdEventArgs{});
+    r->OnFailure.Emit(r, AdErrorEventArgs{});
 }
 
 TEST_F(AdsTest, CallbacksFromAnotherThreadReachThePolicyOnTheMainThread) {
@@ -380,7 +379,7 @@ TEST_F(AdsTest, CallbacksFromAnotherThreadReachThePolicyOnTheMainThread) {
     const auto main = std::this_thread::get_id();
     std::vector<std::thread::id> seenOn;
     auto* owner = GameObject::Create("Shop")->AddComponent<Probe>();
-    AdOfferHooks::SetShop(owner, [&] { seenOn.push_back(std::this_thread::get_id()); });
+    GameEvents::RewardedVideoReadyChanged.AddListener(owner, [&] { seenOn.push_back(std::this_thread::get_id()); });
     client->RaiseFromWorker(client->rewardListener, &IRewardVideoAdListener::OnSuccess);
     EXPECT_FALSE(Logged("# On Video Loaded #"));  // queued, not run on the worker
     Step();

@@ -230,41 +230,46 @@ protected:
 
 TEST_P(ClockPauseTest, RewardInARunningLevelPausesTheClockFor275Seconds) {
     Build();
-    FakeQuiz* quiz = MakeQuiz(true);
+    FakeQuiz* quiz = MakeQuiz();
     Step();
     Grant();
-    EXPECT_TRUE(quiz->timePause);
+    EXPECT_TRUE(quiz->timePause());
     StepSeconds(2.7);
-    EXPECT_TRUE(quiz->timePause);
+    EXPECT_TRUE(quiz->timePause());
     StepSeconds(0.1);
-    EXPECT_FALSE(quiz->timePause);
+    EXPECT_FALSE(quiz->timePause());
     EXPECT_EQ(quiz->pauses, (std::vector<bool>{true, false}));
 }
 
-TEST_P(ClockPauseTest, NoRunningLevelTouchesNoClock) {
+TEST_P(ClockPauseTest, OverlappingRewardsHoldTheClockUntilTheLastEnds) {
     Build();
-    FakeQuiz* quiz = MakeQuiz(false);  // options not shown yet
+    FakeQuiz* quiz = MakeQuiz();
     Step();
     Grant();
-    StepSeconds(3);
-    EXPECT_TRUE(quiz->pauses.empty());
+    StepSeconds(1);
+    Grant();
+    StepSeconds(2);  // the first reward has ended, the second still counts
+    EXPECT_TRUE(quiz->timePause());
+    StepSeconds(1);
+    EXPECT_FALSE(quiz->timePause());
+    EXPECT_EQ(quiz->pauses, (std::vector<bool>{true, false}));
 
     Destroy(quiz->gameObject());  // home screen: no quiz at all
     Step();
     Grant();
     StepSeconds(3);
-    EXPECT_EQ(GameCommon::totalCoin() + GameCommon::energy(), 20);
+    EXPECT_EQ(GameCommon::totalCoin() + GameCommon::energy(), 30);
 }
 
 TEST_P(ClockPauseTest, RewardCutShortReleasesTheClock) {
     Build();
-    FakeQuiz* quiz = MakeQuiz(true);
+    FakeQuiz* quiz = MakeQuiz();
     Step();
     Grant();
     StepSeconds(1);
-    ASSERT_TRUE(quiz->timePause);
+    ASSERT_TRUE(quiz->timePause());
     (GetParam() == Reward::Coin ? coin->gameObject() : energy->gameObject())->SetActive(false);
-    EXPECT_FALSE(quiz->timePause);
+    EXPECT_FALSE(quiz->timePause());
 }
 
 INSTANTIATE_TEST_SUITE_P(Counters, ClockPauseTest, ::testing::Values(Reward::Coin, Reward::Energy),
@@ -272,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Counters, ClockPauseTest, ::testing::Values(Reward::Coi
 
 TEST_F(CounterTest, FameRewardLeavesTheClockAlone) {
     Build();
-    FakeQuiz* quiz = MakeQuiz(true);
+    FakeQuiz* quiz = MakeQuiz();
     Step();
     fame->GetFame(3, coin->endPoint);
     StepSeconds(4);
@@ -311,7 +316,6 @@ TEST_F(CounterTest, SwitchingContainersKeepsTheScreenPosition) {
 }
 
 namespace {
-struct ScreenStub : Behaviour {};
 
 struct LayerCase {
     const char* name;
@@ -327,12 +331,10 @@ class CoinLayerTest : public CounterTest, public ::testing::WithParamInterface<L
 TEST_P(CoinLayerTest, CoinRewardEndsInTheRightContainer) {
     const LayerCase& c = GetParam();
     Build();
-    auto* wheel = GameObject::Create("RollingPanel", modal)->AddComponent<ScreenStub>();
-    auto* success = GameObject::Create("SuccessPanel", modal)->AddComponent<ScreenStub>();
+    auto* wheel = GameObject::Create("RollingPanel", modal)->AddComponent<RollingPanel>();
+    auto* success = GameObject::Create("SuccessPanel", modal)->AddComponent<SuccessPanel>();
     wheel->gameObject()->SetActive(c.wheelShown);
     success->gameObject()->SetActive(c.successShown);
-    CounterHooks::SetWheel(wheel);
-    CounterHooks::SetSuccessPanel(success);
     Step();
     coin->AddCoin_New(5, c.normalSort);
     EXPECT_EQ(coin->gameObject()->parent(), high);
@@ -351,9 +353,8 @@ INSTANTIATE_TEST_SUITE_P(Counters, CoinLayerTest,
 
 TEST_F(CounterTest, EnergyRewardContainers) {
     Build();
-    auto* success = GameObject::Create("SuccessPanel", modal)->AddComponent<ScreenStub>();
+    auto* success = GameObject::Create("SuccessPanel", modal)->AddComponent<SuccessPanel>();
     success->gameObject()->SetActive(false);
-    CounterHooks::SetSuccessPanel(success);
     Step();
 
     energy->AddEnergy(5, false);  // stays where it is
@@ -374,9 +375,8 @@ TEST_F(CounterTest, EnergyRewardContainers) {
 
 TEST_F(CounterTest, FameRewardRisesThenHides) {
     Build();
-    auto* success = GameObject::Create("SuccessPanel", modal)->AddComponent<ScreenStub>();
+    auto* success = GameObject::Create("SuccessPanel", modal)->AddComponent<SuccessPanel>();
     success->gameObject()->SetActive(false);
-    CounterHooks::SetSuccessPanel(success);
     Step();
     fame->GetFame(4, energy->endPoint);
     StepSeconds(0.8);
@@ -420,7 +420,8 @@ TEST_F(CounterTest, CounterButtonsOpenTheShopOnTheirOffer) {
         shopObj->SetActive(false);
         panels->shopPanel = shopPanel;
     }
-    CounterHooks::SetShop(shop, [shop] { shop->offers.push_back(1); }, [shop] { shop->offers.push_back(2); });
+    GameEvents::ShopPageRequested.AddListener(
+        shop, [shop](ShopPage page) { shop->offers.push_back(page == ShopPage::Coins ? 1 : 2); });
     Step();
 
     coin->OpenShopPanel();

@@ -18,7 +18,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/economy/CoinPanel.h"
-#include "game/economy/CounterHooks.h"
+#include "game/core/ClockPause.h"
+#include "game/core/GameEvents.h"
+#include "game/home/RollingPanel.h"
+#include "game/quiz/SuccessPanel.h"
 #include "game/economy/CounterPrefabs.h"
 #include "game/economy/EnergyPanel.h"
 #include "game/economy/FamePanel.h"
@@ -26,11 +29,11 @@
 
 namespace qb::ecotest {
 
-// Stands in for the quiz controller's two fields the counters touch.
+// Stands in for the quiz controller's clock: it keeps the holds the counters ask for.
 struct FakeQuiz : Behaviour {
-    bool isStart = false;
-    bool timePause = false;
-    std::vector<bool> pauses;  // every value the counters set
+    ClockPause holds;
+    std::vector<bool> pauses;  // every hold (true) and release (false) the counters asked for
+    bool timePause() const { return holds.IsHeld(); }
 };
 
 class CounterTest : public ::testing::Test {
@@ -46,13 +49,13 @@ protected:
         services.random = &random;
         services.store = store.get();
         engine = std::make_unique<Engine>(services);
-        CounterHooks::Clear();
+        GameEvents::RemoveAllListeners();
         Theme_CoinAnim::quadrant = 0;
     }
     void TearDown() override {
         engine.reset();
         store.reset();
-        CounterHooks::Clear();
+        GameEvents::RemoveAllListeners();
         Log::RemoveListener(listener_);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
@@ -128,15 +131,16 @@ protected:
         fame->hideSorting = hide;
     }
 
-    FakeQuiz* MakeQuiz(bool isStart) {
+    FakeQuiz* MakeQuiz() {
         auto* q = GameObject::Create("GameControl")->AddComponent<FakeQuiz>();
-        q->isStart = isStart;
-        CounterHooks::SetQuiz(
-            q, [q] { return q->isStart; },
-            [q](bool p) {
-                q->timePause = p;
-                q->pauses.push_back(p);
-            });
+        GameEvents::ClockPauseRequested.AddListener(q, [q](const Object* h, PauseReason why) {
+            q->holds.Hold(h, why);
+            q->pauses.push_back(true);
+        });
+        GameEvents::ClockPauseReleased.AddListener(q, [q](const Object* h, PauseReason why) {
+            q->holds.Release(h, why);
+            q->pauses.push_back(false);
+        });
         return q;
     }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/ads/Analytics.h"
 #include "game/core/GameCommon.h"
+#include "game/core/GameEvents.h"
 #include "game/core/StoredMoment.h"
 #include "game/economy/CoinPanel.h"
 #include "game/economy/EnergyPanel.h"
@@ -62,8 +63,8 @@ protected:
             ui.buttons->loadScene = [this](const std::string& s) { scenes.push_back(s); };
             shop = PanelObject("ShoppingPanel");
             wheel = PanelObject("RollingPanel");
-            CounterHooks::SetShop(
-                shop, [this] { shopPages.push_back(1); }, [this] { shopPages.push_back(2); });
+            GameEvents::ShopPageRequested.AddListener(
+                shop, [this](ShopPage page) { shopPages.push_back(page == ShopPage::Coins ? 1 : 2); });
 
             auto* pmObj = GameObject::Create("PanelManager");
             pm = pmObj->AddComponent<PanelManager>();
@@ -116,7 +117,7 @@ protected:
         ASSERT_TRUE(found) << name;
         auto* b = found->GetComponent<qb::Button>();
         ASSERT_TRUE(b) << name;
-        b->onClick.Invoke();
+        b->onClick.Emit();
     }
     static GameObject* Find(GameObject* root, const std::string& name) {
         if (root->name == name) return root;

@@ -17,7 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameData.h"
 #include "game/core/Loader.h"
-#include "game/economy/CounterHooks.h"
+#include "game/core/GameEvents.h"
 #include "game/home/RollingPanel.h"
 #include "game/quiz/Clock.h"
 #include "game/quiz/FailTextAnim.h"
@@ -35,9 +35,7 @@ protected:
         services.store = &store;
         engine = std::make_unique<Engine>(services);
         Loader::ResetStatics();
-        GameControl::links = {};
-        RollingPanel::links = {};
-        CounterHooks::Clear();
+        GameEvents::RemoveAllListeners();
         savedList_ = GameData::categoryList;
         savedLevels_ = GameData::category_level;
         savedDic_ = GameData::categoryDic;
@@ -47,9 +45,7 @@ protected:
         GameData::categoryList = savedList_;
         GameData::category_level = savedLevels_;
         GameData::categoryDic = savedDic_;
-        GameControl::links = {};
-        RollingPanel::links = {};
-        CounterHooks::Clear();
+        GameEvents::RemoveAllListeners();
         Loader::ResetStatics();
         Log::RemoveListener(listener_);
     }

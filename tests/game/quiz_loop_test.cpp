@@ -164,6 +164,44 @@ TEST_F(QuizTest, FocusLossPausesTheClock) {
     EXPECT_EQ(gc->targetTime, before - 3);
 }
 
+// Each holder lifts only its own hold: the clock runs again only when nothing holds it.
+TEST_F(QuizTest, ClockPauseCountsItsSources) {
+    MakeCategory("Quiz", 3);
+    GameControl* gc = MakeQuiz();
+    auto* dialog = GameObject::Create("RatePanel");
+    auto* reward = GameObject::Create("CoinPanel");
+    Step();
+    gc->InitTrivia("Quiz");
+    UntilStart(gc);
+    const int before = gc->targetTime;
+    HoldQuestionClock(dialog, PauseReason::Dialog);
+    HoldQuestionClock(reward, PauseReason::Reward);
+    HoldQuestionClock(reward, PauseReason::Reward);  // one hold per holder and reason
+    ReleaseQuestionClock(reward, PauseReason::Reward);
+    ReleaseQuestionClock(reward, PauseReason::Dialog);  // not its hold: nothing lifts
+    engine->SendApplicationFocus(false);
+    engine->SendApplicationFocus(true);  // focus back does not lift the dialog's hold
+    StepSeconds(3);
+    EXPECT_EQ(gc->targetTime, before);
+    EXPECT_TRUE(gc->timePause());
+    ReleaseQuestionClock(dialog, PauseReason::Dialog);
+    StepSeconds(2);
+    EXPECT_EQ(gc->targetTime, before - 2);
+
+    // A holder destroyed while holding lets go by itself.
+    auto* panel = GameObject::Create("ShoppingPanel");
+    HoldQuestionClock(panel, PauseReason::ModalPanel);
+    EXPECT_TRUE(gc->timePause());
+    Destroy(panel);
+    Step();
+    EXPECT_FALSE(gc->timePause());
+
+    // A reward count holds the clock only while the level is live.
+    gc->isStart = false;
+    HoldQuestionClock(reward, PauseReason::Reward);
+    EXPECT_FALSE(gc->timePause());
+}
+
 TEST_F(QuizTest, RatingPromptOncePerListedLevel) {
     MakeCategory("Quiz", 10);
     Loader::review_level = {3, 5};

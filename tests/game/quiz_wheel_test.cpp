@@ -127,13 +127,13 @@ TEST_F(WheelTest, SlotsRefuseTapsWhileSpinning) {
 TEST_F(WheelTest, TutorialRespinIsFreeAndLaterOnesCost) {
     SetCategories({{"A", 1}, {"B", 1}, {"C", 1}, {"D", 1}});
     bool wasReroll = false;
-    RollingPanel::links.wasReroll = [&] { return wasReroll; };
-    RollingPanel::links.SetWasReroll = [&](bool v) { wasReroll = v; };
+    GameEvents::FreeRespinUsed.AddListener([&] { wasReroll = true; });
     store.SetInt("Guide_Roll_Step", 2);
     GameCommon::SetCoin(25);
     RollingPanel* wheel = MakeWheel();
     Step();
     Spin(wheel);
+    GameEvents::FreeRespinGranted.Emit();
     wheel->Rerolling();
     StepSeconds(2.2);
     EXPECT_EQ(GameCommon::totalCoin(), 25);
@@ -151,6 +151,14 @@ TEST_F(WheelTest, TutorialRespinIsFreeAndLaterOnesCost) {
     EXPECT_FALSE(wheel->isRolling);
     EXPECT_EQ(wheel->category, before);
     EXPECT_EQ(GameCommon::totalCoin(), 5);
+
+    // The tutorial's free re-spin is free whatever the coins: it never sends the player to the shop.
+    GameCommon::SetCoin(0);
+    GameEvents::FreeRespinGranted.Emit();
+    wheel->Rerolling();
+    EXPECT_TRUE(wheel->isRolling);
+    StepSeconds(2.2);
+    EXPECT_EQ(GameCommon::totalCoin(), 0);
 }
 
 TEST_F(WheelTest, DrawingMoreThanThereAreRefuses) {

@@ -22,7 +22,7 @@
 #include "game/ads/DummyConfigUtilityClient.h"
 #include "game/core/GameCommon.h"
 #include "game/core/Loader.h"
-#include "game/economy/CounterHooks.h"
+#include "game/core/GameEvents.h"
 #include "game/economy/ExpertItem.h"
 #include "game/economy/ExpertManager.h"
 #include "game/quiz/GameControl.h"
@@ -57,16 +57,14 @@ protected:
         Loader::ResetStatics();
         AdManager::ResetStatics();
         ExpertManager::ResetStatics();
-        GameControl::links = {};
-        CounterHooks::Clear();
+        GameEvents::RemoveAllListeners();
     }
     void TearDown() override {
         engine.reset();
         ADController::clientFactory = nullptr;
         AdManager::ResetStatics();
         ExpertManager::ResetStatics();
-        GameControl::links = {};
-        CounterHooks::Clear();
+        GameEvents::RemoveAllListeners();
         Loader::ResetStatics();
         Log::RemoveListener(listener_);
     }
@@ -113,10 +111,9 @@ protected:
     void Clear(int level, int restTime, int multiplier) {
         GameCommon::SetLevel(level);
         for (size_t i = 0; i < panel->times.size(); ++i) panel->chance[i] = panel->times[i] == multiplier ? 100 : 0;
-        GameControl::links.SuccessInit();
+        GameEvents::LevelWon.Emit();
         GameCommon::SetLevel(level + 1);
-        GameControl::links.SuccessSetPassReward(restTime);
-        GameControl::links.SuccessOpen();
+        GameEvents::LevelCleared.Emit(restTime);
     }
     static bool Shown(GameObject* go) { return go && go->activeInHierarchy() && GroupAlpha(go) > 0; }
 
@@ -408,15 +405,15 @@ TEST_F(SuccessTest, RankMeterStartsFromStoredPointsAndPaysEachTenth) {
     Ready();
     RankPoint* rank = parts.rank;
     GameCommon::SetCategoryPoint("History", 25);
-    GameControl::links.InitRankPoint("History");
+    GameEvents::LevelStarted.Emit("History");
     EXPECT_FLOAT_EQ(rank->rankProgress->fillAmount, 0.5f);
 
     // 9 -> 10: full meter, 10 energy, empty again 1.75 s later.
     GameCommon::SetCategoryPoint("History", 9);
-    GameControl::links.InitRankPoint("History");
+    GameEvents::LevelStarted.Emit("History");
     int energy = GameCommon::energy();
     GameCommon::SetCategoryPoint("History", 10);
-    GameControl::links.UpdateRankPoint();
+    GameEvents::RightAnswerCounted.Emit();
     EXPECT_EQ(Count("History 10"), 1);
     StepSeconds(0.75);
     EXPECT_FLOAT_EQ(rank->rankProgress->fillAmount, 1.0f);
@@ -431,7 +428,7 @@ TEST_F(SuccessTest, RankMeterStartsFromStoredPointsAndPaysEachTenth) {
 
     // 11: one tenth, hidden half a second after filling, no energy.
     GameCommon::SetCategoryPoint("History", 11);
-    GameControl::links.UpdateRankPoint();
+    GameEvents::RightAnswerCounted.Emit();
     StepSeconds(0.75);
     EXPECT_FLOAT_EQ(rank->rankProgress->fillAmount, 0.1f);
     EXPECT_FLOAT_EQ(rank->canvasGroup->alpha, 1.0f);

@@ -12,6 +12,8 @@
 #include "game/core/Loader.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/PanelManager.h"
+#include "game/core/ClockPause.h"
+#include "game/core/GameEvents.h"
 #include "game/ui/PausePanel.h"
 #include "ui_fixture.h"
 
@@ -34,7 +36,10 @@ protected:
         Step();
     }
     void Build(const std::vector<std::string>& names) {
-        GameObject::Create("GameCommon")->AddComponent<GameCommon>();
+        auto* gc = GameObject::Create("GameCommon")->AddComponent<GameCommon>();
+        // The question clock's holds, as the quiz controller keeps them.
+        GameEvents::ClockPauseRequested.AddListener(gc, [this](const Object* h, PauseReason w) { holds.Hold(h, w); });
+        GameEvents::ClockPauseReleased.AddListener(gc, [this](const Object* h, PauseReason w) { holds.Release(h, w); });
         auto* sound = GameObject::Create("AudioManager");
         auto* am = sound->AddComponent<AudioManager>();
         am->click = std::make_shared<AudioClip>("click", 0.1);
@@ -61,7 +66,6 @@ protected:
             auto* p = go->AddComponent<Panel>();
             if (n == "pausePanel") {
                 auto* pp = go->AddComponent<PausePanel>();
-                pp->setTimePause = [this](bool on) { clockPaused = on; };
                 pp->loadScene = [this](const std::string& s) { loaded.push_back(s); };
             } else {
                 go->SetActive(false);
@@ -86,7 +90,8 @@ protected:
     }
 
     Layout L;
-    bool clockPaused = false;
+    ClockPause holds;
+    bool clockPaused() const { return holds.IsHeld(); }
     std::vector<std::string> loaded;
 };
 
@@ -145,12 +150,12 @@ TEST_F(PanelManagerTest, BackInTheQuizPausesTheClockUnlessTheTutorialRuns) {
     StepSeconds(0.4);
     EXPECT_FALSE(Shown(pause));
     EXPECT_FALSE(MaskShown());
-    EXPECT_FALSE(clockPaused);
+    EXPECT_FALSE(clockPaused());
 
     guide = false;
     Back();
     EXPECT_TRUE(Shown(pause));
-    EXPECT_TRUE(clockPaused);
+    EXPECT_TRUE(clockPaused());
     EXPECT_TRUE(GameCommon::single->pause);
     StepSeconds(0.4);
 
@@ -159,10 +164,10 @@ TEST_F(PanelManagerTest, BackInTheQuizPausesTheClockUnlessTheTutorialRuns) {
     PausePanel::single->Close();
     EXPECT_EQ(Clicks(), clicks + 1);
     EXPECT_FALSE(GameCommon::single->pause);
-    EXPECT_TRUE(clockPaused);
+    EXPECT_TRUE(clockPaused());
     StepSeconds(0.4);
     EXPECT_FALSE(Shown(pause));
-    EXPECT_FALSE(clockPaused);
+    EXPECT_FALSE(clockPaused());
     EXPECT_FALSE(MaskShown());
 
     // Home: through the curtain to "Start".
@@ -255,7 +260,7 @@ TEST_F(PanelManagerTest, PauseOverTheWheelBringsTheWheelBackAfterAPause) {
     L.pm->OpenPausePanel();
     EXPECT_EQ(L.pm->subPanel.Get(), P("pausePanel"));
     EXPECT_FLOAT_EQ(Scale(wheel), 0.f);
-    EXPECT_TRUE(clockPaused);
+    EXPECT_TRUE(clockPaused());
     StepSeconds(0.4);
 
     L.pm->ClosePausePanel();

@@ -1,4 +1,4 @@
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,20 +163,6 @@ private:
     std::vector<T> offsets_;
 };
 
-// Runs fn each time it reaches its end.
-class CallTween : public Tween {
-public:
-    CallTween(double duration, std::function<void()> fn) : fn_(std::move(fn)) { duration_ = std::max(0.0, duration); }
-
-protected:
-    void Render(double pos, int64_t, bool reversed, bool, bool fire) override {
-        if (fire && !reversed && pos >= duration_ && fn_) Engine::Guard("DOVirtual.DelayedCall", fn_);
-    }
-
-private:
-    std::function<void()> fn_;
-};
-
 // ---- making and registering ----
 
 TweenManager* Manager() {
@@ -209,7 +195,7 @@ std::function<T()> Guarded(std::function<T()> get) {
     if (!get) return [] { return T{}; };
     return [get = std::move(get)] {
         T v{};
-        Engine::Guard("DOTween.To getter", [&] { v = get(); });
+        Engine::Guard("Tweens::To getter", [&] { v = get(); });
         return v;
     };
 }
@@ -221,7 +207,7 @@ std::function<void(T)> Guarded(std::function<void(T)> set, const char* where) {
 
 template <class T>
 TweenHandle MakeToImpl(std::function<T()> get, std::function<void(T)> set, T end, float duration) {
-    return Value<T>(nullptr, Guarded<T>(std::move(get)), Guarded<T>(std::move(set), "DOTween.To setter"), end, duration);
+    return Value<T>(nullptr, Guarded<T>(std::move(get)), Guarded<T>(std::move(set), "Tweens::To setter"), end, duration);
 }
 
 float WorldRotationOfParent(const RectTransform* rt) {
@@ -310,106 +296,83 @@ TweenHandle MakeTo(std::function<Color()> g, std::function<void(Color)> s, Color
 
 // ---- RectTransform ----
 
-TweenHandle DOMove(RectTransform* rt, Vec3 to, float duration) {
-    if (Missing(rt, "DOMove")) return {};
+TweenHandle TweenMove(RectTransform* rt, Vec3 to, float duration) {
+    if (Missing(rt, "TweenMove")) return {};
     return Value<Vec3>(rt, [rt] { return rt->position(); }, [rt](Vec3 v) { rt->SetPosition(v); }, to, duration);
 }
 
-TweenHandle DOMoveX(RectTransform* rt, float to, float duration) {
-    if (Missing(rt, "DOMoveX")) return {};
-    return Value<float>(rt, [rt] { return rt->position().x; },
-                        [rt](float v) { Vec3 p = rt->position(); p.x = v; rt->SetPosition(p); }, to, duration);
-}
-
-TweenHandle DOMoveY(RectTransform* rt, float to, float duration) {
-    if (Missing(rt, "DOMoveY")) return {};
-    return Value<float>(rt, [rt] { return rt->position().y; },
-                        [rt](float v) { Vec3 p = rt->position(); p.y = v; rt->SetPosition(p); }, to, duration);
-}
-
-TweenHandle DOLocalMove(RectTransform* rt, Vec2 to, float duration) {
-    if (Missing(rt, "DOLocalMove")) return {};
+TweenHandle TweenLocalMove(RectTransform* rt, Vec2 to, float duration) {
+    if (Missing(rt, "TweenLocalMove")) return {};
     return Value<Vec2>(rt, [rt] { return rt->localPosition(); }, [rt](Vec2 v) { rt->SetLocalPosition(v); }, to, duration);
 }
 
-TweenHandle DOLocalMoveX(RectTransform* rt, float to, float duration) {
-    if (Missing(rt, "DOLocalMoveX")) return {};
-    return Value<float>(rt, [rt] { return rt->localPosition().x; },
-                        [rt](float v) { Vec2 p = rt->localPosition(); p.x = v; rt->SetLocalPosition(p); }, to, duration);
-}
-
-TweenHandle DOLocalMoveY(RectTransform* rt, float to, float duration) {
-    if (Missing(rt, "DOLocalMoveY")) return {};
+TweenHandle TweenLocalMoveY(RectTransform* rt, float to, float duration) {
+    if (Missing(rt, "TweenLocalMoveY")) return {};
     return Value<float>(rt, [rt] { return rt->localPosition().y; },
                         [rt](float v) { Vec2 p = rt->localPosition(); p.y = v; rt->SetLocalPosition(p); }, to, duration);
 }
 
-TweenHandle DOAnchorPos(RectTransform* rt, Vec2 to, float duration) {
-    if (Missing(rt, "DOAnchorPos")) return {};
+TweenHandle TweenAnchorPos(RectTransform* rt, Vec2 to, float duration) {
+    if (Missing(rt, "TweenAnchorPos")) return {};
     return Value<Vec2>(rt, [rt] { return rt->anchoredPosition; }, [rt](Vec2 v) { rt->anchoredPosition = v; }, to, duration);
 }
 
-TweenHandle DOAnchorPosX(RectTransform* rt, float to, float duration) {
-    if (Missing(rt, "DOAnchorPosX")) return {};
+TweenHandle TweenAnchorPosX(RectTransform* rt, float to, float duration) {
+    if (Missing(rt, "TweenAnchorPosX")) return {};
     return Value<float>(rt, [rt] { return rt->anchoredPosition.x; }, [rt](float v) { rt->anchoredPosition.x = v; }, to, duration);
 }
 
-TweenHandle DOAnchorPosY(RectTransform* rt, float to, float duration) {
-    if (Missing(rt, "DOAnchorPosY")) return {};
+TweenHandle TweenAnchorPosY(RectTransform* rt, float to, float duration) {
+    if (Missing(rt, "TweenAnchorPosY")) return {};
     return Value<float>(rt, [rt] { return rt->anchoredPosition.y; }, [rt](float v) { rt->anchoredPosition.y = v; }, to, duration);
 }
 
-TweenHandle DOScale(RectTransform* rt, float to, float duration) { return DOScale(rt, Vec3{to, to, to}, duration); }
+TweenHandle TweenScale(RectTransform* rt, float to, float duration) { return TweenScale(rt, Vec3{to, to, to}, duration); }
 
-TweenHandle DOScale(RectTransform* rt, Vec3 to, float duration) {
-    if (Missing(rt, "DOScale")) return {};
+TweenHandle TweenScale(RectTransform* rt, Vec3 to, float duration) {
+    if (Missing(rt, "TweenScale")) return {};
     return Value<Vec3>(rt, [rt] { return rt->localScale; }, [rt](Vec3 v) { rt->localScale = v; }, to, duration);
 }
 
-TweenHandle DOScaleX(RectTransform* rt, float to, float duration) {
-    if (Missing(rt, "DOScaleX")) return {};
-    return Value<float>(rt, [rt] { return rt->localScale.x; }, [rt](float v) { rt->localScale.x = v; }, to, duration);
-}
-
-TweenHandle DOScaleY(RectTransform* rt, float to, float duration) {
-    if (Missing(rt, "DOScaleY")) return {};
+TweenHandle TweenScaleY(RectTransform* rt, float to, float duration) {
+    if (Missing(rt, "TweenScaleY")) return {};
     return Value<float>(rt, [rt] { return rt->localScale.y; }, [rt](float v) { rt->localScale.y = v; }, to, duration);
 }
 
-TweenHandle DORotate(RectTransform* rt, float z, float duration, RotateMode mode) {
-    if (Missing(rt, "DORotate")) return {};
+TweenHandle TweenRotate(RectTransform* rt, float z, float duration, RotateMode mode) {
+    if (Missing(rt, "TweenRotate")) return {};
     return Rotation(rt, z, duration, mode, true);
 }
 
-TweenHandle DOLocalRotate(RectTransform* rt, float z, float duration, RotateMode mode) {
-    if (Missing(rt, "DOLocalRotate")) return {};
+TweenHandle TweenLocalRotate(RectTransform* rt, float z, float duration, RotateMode mode) {
+    if (Missing(rt, "TweenLocalRotate")) return {};
     return Rotation(rt, z, duration, mode, false);
 }
 
-TweenHandle DOSizeDelta(RectTransform* rt, Vec2 to, float duration) {
-    if (Missing(rt, "DOSizeDelta")) return {};
+TweenHandle TweenSizeDelta(RectTransform* rt, Vec2 to, float duration) {
+    if (Missing(rt, "TweenSizeDelta")) return {};
     return Value<Vec2>(rt, [rt] { return rt->sizeDelta; }, [rt](Vec2 v) { rt->sizeDelta = v; }, to, duration);
 }
 
-TweenHandle DOPath(RectTransform* rt, std::vector<Vec3> worldPoints, float duration) {
-    if (Missing(rt, "DOPath")) return {};
-    if (worldPoints.empty()) Log::Warning("DOPath: no points; the object stays where it is");
+TweenHandle TweenPath(RectTransform* rt, std::vector<Vec3> worldPoints, float duration) {
+    if (Missing(rt, "TweenPath")) return {};
+    if (worldPoints.empty()) Log::Warning("TweenPath: no points; the object stays where it is");
     auto t = std::make_shared<PathTweener>([rt] { return rt->position(); }, [rt](Vec3 v) { rt->SetPosition(v); },
                                            std::move(worldPoints), duration);
     return Register(std::move(t), rt);
 }
 
-TweenHandle DOLocalPath(RectTransform* rt, std::vector<Vec2> localPoints, float duration) {
-    if (Missing(rt, "DOLocalPath")) return {};
-    if (localPoints.empty()) Log::Warning("DOLocalPath: no points; the object stays where it is");
+TweenHandle TweenLocalPath(RectTransform* rt, std::vector<Vec2> localPoints, float duration) {
+    if (Missing(rt, "TweenLocalPath")) return {};
+    if (localPoints.empty()) Log::Warning("TweenLocalPath: no points; the object stays where it is");
     std::vector<Vec3> pts(localPoints.begin(), localPoints.end());
     auto t = std::make_shared<PathTweener>([rt] { return Vec3(rt->localPosition()); },
                                            [rt](Vec3 v) { rt->SetLocalPosition(v.xy()); }, std::move(pts), duration);
     return Register(std::move(t), rt);
 }
 
-TweenHandle DOPunchScale(RectTransform* rt, Vec3 punch, float duration, int vibrato, float elasticity) {
-    if (Missing(rt, "DOPunchScale")) return {};
+TweenHandle TweenPunchScale(RectTransform* rt, Vec3 punch, float duration, int vibrato, float elasticity) {
+    if (Missing(rt, "TweenPunchScale")) return {};
     const int n = Slices(vibrato, duration);
     auto make = [=] { return PunchOffsets(punch, n, elasticity); };
     return Register(std::make_shared<WaypointTweener<Vec3>>([rt] { return rt->localScale; },
@@ -417,8 +380,8 @@ TweenHandle DOPunchScale(RectTransform* rt, Vec3 punch, float duration, int vibr
                     rt);
 }
 
-TweenHandle DOPunchPosition(RectTransform* rt, Vec2 punch, float duration, int vibrato, float elasticity) {
-    if (Missing(rt, "DOPunchPosition")) return {};
+TweenHandle TweenPunchPosition(RectTransform* rt, Vec2 punch, float duration, int vibrato, float elasticity) {
+    if (Missing(rt, "TweenPunchPosition")) return {};
     const int n = Slices(vibrato, duration);
     auto make = [=] { return PunchOffsets(punch, n, elasticity); };
     return Register(std::make_shared<WaypointTweener<Vec2>>([rt] { return rt->anchoredPosition; },
@@ -426,38 +389,21 @@ TweenHandle DOPunchPosition(RectTransform* rt, Vec2 punch, float duration, int v
                     rt);
 }
 
-TweenHandle DOPunchRotation(RectTransform* rt, float punch, float duration, int vibrato, float elasticity) {
-    if (Missing(rt, "DOPunchRotation")) return {};
-    const int n = Slices(vibrato, duration);
-    auto make = [=] { return PunchOffsets(punch, n, elasticity); };
-    return Register(std::make_shared<WaypointTweener<float>>([rt] { return rt->localRotation; },
-                                                             [rt](float v) { rt->localRotation = v; }, make, duration),
-                    rt);
+TweenHandle TweenShakePosition(RectTransform* rt, float duration, float strength, int vibrato, float randomness,
+                            bool fadeOut) {
+    return TweenShakePosition(rt, duration, Vec2{strength, strength}, vibrato, randomness, fadeOut);
 }
 
-TweenHandle DOShakePosition(RectTransform* rt, float duration, float strength, int vibrato, float randomness,
+TweenHandle TweenShakePosition(RectTransform* rt, float duration, Vec2 strength, int vibrato, float randomness,
                             bool fadeOut) {
-    return DOShakePosition(rt, duration, Vec2{strength, strength}, vibrato, randomness, fadeOut);
-}
-
-TweenHandle DOShakePosition(RectTransform* rt, float duration, Vec2 strength, int vibrato, float randomness,
-                            bool fadeOut) {
-    if (Missing(rt, "DOShakePosition")) return {};
+    if (Missing(rt, "TweenShakePosition")) return {};
     return Shake2(rt, duration, strength, vibrato, randomness, fadeOut, [rt] { return rt->anchoredPosition; },
                   [rt](Vec2 v) { rt->anchoredPosition = v; });
 }
 
-TweenHandle DOShakeScale(RectTransform* rt, float duration, float strength, int vibrato, float randomness,
-                         bool fadeOut) {
-    if (Missing(rt, "DOShakeScale")) return {};
-    return Shake2(rt, duration, Vec2{strength, strength}, vibrato, randomness, fadeOut,
-                  [rt] { return rt->localScale.xy(); },
-                  [rt](Vec2 v) { rt->localScale.x = v.x; rt->localScale.y = v.y; });
-}
-
-TweenHandle DOShakeRotation(RectTransform* rt, float duration, float strength, int vibrato, float randomness,
+TweenHandle TweenShakeRotation(RectTransform* rt, float duration, float strength, int vibrato, float randomness,
                             bool fadeOut) {
-    if (Missing(rt, "DOShakeRotation")) return {};
+    if (Missing(rt, "TweenShakeRotation")) return {};
     const int n = Slices(vibrato, duration);
     // One axis: each swing goes the full (faded) strength, to the side the direction points.
     auto make = [=] {
@@ -474,30 +420,30 @@ TweenHandle DOShakeRotation(RectTransform* rt, float duration, float strength, i
 
 // ---- graphics ----
 
-TweenHandle DOFade(Graphic* g, float alpha, float duration) {
-    if (Missing(g, "DOFade")) return {};
+TweenHandle TweenFade(Graphic* g, float alpha, float duration) {
+    if (Missing(g, "TweenFade")) return {};
     return Value<float>(g, [g] { return g->color.a; }, [g](float v) { g->color.a = v; }, alpha, duration);
 }
 
-TweenHandle DOFade(CanvasGroup* g, float alpha, float duration) {
-    if (Missing(g, "DOFade")) return {};
+TweenHandle TweenFade(CanvasGroup* g, float alpha, float duration) {
+    if (Missing(g, "TweenFade")) return {};
     return Value<float>(g, [g] { return g->alpha; }, [g](float v) { g->alpha = v; }, alpha, duration);
 }
 
-TweenHandle DOColor(Graphic* g, Color to, float duration) {
-    if (Missing(g, "DOColor")) return {};
+TweenHandle TweenColor(Graphic* g, Color to, float duration) {
+    if (Missing(g, "TweenColor")) return {};
     return Value<Color>(g, [g] { return g->color; }, [g](Color v) { g->color = v; }, to, duration);
 }
 
-TweenHandle DOFillAmount(Image* img, float to, float duration) {
-    if (Missing(img, "DOFillAmount")) return {};
+TweenHandle TweenFillAmount(Image* img, float to, float duration) {
+    if (Missing(img, "TweenFillAmount")) return {};
     return Value<float>(img, [img] { return img->fillAmount; }, [img](float v) { img->fillAmount = v; },
                         std::clamp(to, 0.f, 1.f), duration);
 }
 
-// ---- DOTween ----
+// ---- whole-target control ----
 
-namespace DOTween {
+namespace Tweens {
 
 ::qb::Sequence Sequence() {
     auto s = std::make_shared<SequenceTween>();
@@ -514,23 +460,6 @@ int Play(Object* target) { auto* m = Manager(); return m ? m->Play(target) : 0; 
 int KillAll(bool complete) { auto* m = Manager(); return m ? m->KillAll(complete) : 0; }
 bool IsTweening(Object* target) { auto* m = Manager(); return m && m->IsTweening(target); }
 
-}  // namespace DOTween
-
-namespace DOVirtual {
-
-TweenHandle Float(float from, float to, float duration, std::function<void(float)> onUpdate) {
-    auto t = std::make_shared<ValueTweener<float>>(nullptr, Guarded<float>(std::move(onUpdate), "DOVirtual.Float"), to,
-                                                   duration);
-    t->FixStart(from);
-    return Register(std::move(t), nullptr);
-}
-
-TweenHandle DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale) {
-    auto t = std::make_shared<CallTween>(delay, std::move(fn));
-    t->SetUnscaled(ignoreTimeScale);
-    return Register(std::move(t), nullptr);
-}
-
-}  // namespace DOVirtual
+}  // namespace Tweens
 
 }  // namespace qb
