@@ -63,6 +63,9 @@ public:
     static Engine& Get() { return *current_; }
 
     const EngineServices& services() const { return services_; }
+    // The one random generator: the injected one, or the engine's own fixed-seed generator when
+    // none was given, so every draw is repeatable and nothing reaches for a generator of its own.
+    Random& random() { return services_.random ? *services_.random : ownRandom_; }
     // The front end brings sound once it has started; headless runs may leave it silent or unset.
     void SetAudio(AudioSystem* audio) { services_.audio = audio; }
     TimeState& time() { return time_; }
@@ -148,6 +151,7 @@ private:
 
     static Engine* current_;
     EngineServices services_;
+    Random ownRandom_{1};
     TimeState time_;
     Input input_;
     std::unique_ptr<TweenManager> tweens_;

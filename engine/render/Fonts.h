@@ -1,5 +1,6 @@
 // TrueType faces by font name and pixel size, with a fallback face for characters the main font lacks.
 #pragma once
+#include "engine/core/Utf8.h"
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -67,7 +68,5 @@ private:
 };
 
 // Next code point of UTF-8 text at i (advanced past it); malformed bytes read as U+FFFD.
-char32_t NextCodePoint(const std::string& s, size_t& i);
-void AppendUtf8(std::string& out, char32_t c);
 
 }  // namespace qb

@@ -247,11 +247,7 @@ std::vector<T> PunchOffsets(T punch, int n, float elasticity) {
     return out;
 }
 
-Random& ShakeRandom() {
-    static Random fallback(0x5eed);
-    auto* e = Engine::Current();
-    return e && e->services().random ? *e->services().random : fallback;
-}
+Random& ShakeRandom() { return Engine::Get().random(); }
 
 // Unit directions for a shake: the first at random, each next about half a turn on.
 std::vector<float> ShakeAngles(int n, float randomness) {

@@ -20,7 +20,7 @@
 #include "game/core/GameData.h"
 #include "game/core/MPlayerPrefs.h"
 #include "game/core/Settings.h"
-#include "game/economy/ProgressImg.h"
+#include "engine/ui/ProgressImg.h"
 
 namespace qb {
 

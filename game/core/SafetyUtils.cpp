@@ -14,6 +14,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "game/core/StringZipExtensions.h"
 
 namespace qb {
@@ -22,46 +23,11 @@ namespace {
 
 constexpr size_t kHeaderBytes = 8;
 
-// One code point from UTF-8 at i (advancing i), or -1 for an invalid sequence (i moves one byte).
-int32_t NextCodePoint(const std::string& s, size_t& i) {
-    const auto b0 = uint8_t(s[i]);
-    if (b0 < 0x80) { ++i; return b0; }
-    int len = 0;
-    int32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; }
-    else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; }
-    else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; }
-    else { ++i; return -1; }
-    if (i + len > s.size()) { ++i; return -1; }
-    for (int k = 1; k < len; ++k) {
-        const auto b = uint8_t(s[i + k]);
-        if ((b & 0xC0) != 0x80) { ++i; return -1; }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-    static const int32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { ++i; return -1; }
-    i += len;
-    return cp;
-}
-
-void AppendUtf8(std::string& out, int32_t cp) {
-    if (cp < 0x80) { out += char(cp); }
-    else if (cp < 0x800) { out += char(0xC0 | (cp >> 6)); out += char(0x80 | (cp & 0x3F)); }
-    else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12)); out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18)); out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
-    }
-}
-
 std::vector<uint8_t> Utf16Le(const std::string& text) {
     std::vector<uint8_t> out;
     size_t i = 0;
     while (i < text.size()) {
-        int32_t cp = NextCodePoint(text, i);
-        if (cp < 0) cp = 0xFFFD;
+        char32_t cp = NextCodePoint(text, i);
         auto unit = [&](uint32_t u) { out.push_back(uint8_t(u & 0xFF)); out.push_back(uint8_t(u >> 8)); };
         if (cp >= 0x10000) {
             cp -= 0x10000;
@@ -202,15 +168,18 @@ bool SafetyUtils::SanitizeUtf8(std::string& text) {
             }
         }
         if (uint8_t(text[i]) < 0x80) { ++i; continue; }
-        if (NextCodePoint(text, i) < 0) break;
+        char32_t cp = 0;
+        if (!DecodeUtf8(text, i, cp)) {
+            --i;  // back to the bad byte: mend from there
+            break;
+        }
     }
     if (i >= n) return true;
     std::string out;
     out.reserve(n + 8);
     size_t j = 0;
     while (j < n) {
-        const int32_t cp = NextCodePoint(text, j);
-        AppendUtf8(out, cp < 0 ? 0xFFFD : cp);
+        AppendUtf8(out, NextCodePoint(text, j));
     }
     text = std::move(out);
     return false;

@@ -18,11 +18,7 @@ Vec2 Theme_CoinAnim::range{2.f, 2.f};
 int Theme_CoinAnim::quadrant = 0;
 
 namespace {
-Random& Rng() {
-    static Random fallback(7);
-    auto* e = Engine::Current();
-    return (e && e->services().random) ? *e->services().random : fallback;
-}
+Random& Rng() { return Engine::Get().random(); }
 }  // namespace
 
 Image* Theme_CoinAnim::image() const { return GetComponent<Image>(); }

@@ -26,11 +26,7 @@ namespace qb {
 RollingPanel* RollingPanel::single = nullptr;
 
 namespace {
-Random& Rng() {
-    static Random fallback{1};
-    Engine* e = Engine::Current();
-    return (e && e->services().random) ? *e->services().random : fallback;
-}
+Random& Rng() { return Engine::Get().random(); }
 void PlayClick() {
     if (AudioManager::single) AudioManager::single->PlayClick();
 }

@@ -10,7 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/economy/SortingLayer.h"
-#include "game/home/CanvasScale.h"
+#include "game/ui/CanvasScale.h"
 #include "game/ui/AudioManager.h"
 
 namespace qb::quiz {
@@ -25,16 +25,7 @@ void Clock::OnDestroy() {
 
 void Clock::Start() {
     // On screens wider than the design the clock moves out to the left, clear of the board.
-    float canvasWidth = CanvasScale::canvasWidth;
-    if (canvasWidth <= 0) {
-        // Not measured yet (no fitting canvas in the scene): our own canvas tells the same.
-        Canvas* canvas = RootCanvas(gameObject());
-        canvasWidth = canvas ? canvas->size().x : 1080.f;
-    }
-    if (canvasWidth / 1080.f > 1.05f) {
-        Vec2 p = transform()->localPosition();
-        transform()->SetLocalPosition({-0.23f * canvasWidth, p.y});
-    }
+    CanvasScale::ShiftOnWideScreen(transform(), -0.23f);
 }
 
 void Clock::SetClock(int t) {

@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Utf8.h"
+#include "engine/net/UrlEscape.h"
 #include "engine/net/WebClient.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
@@ -38,35 +40,10 @@ GameControl* GameControl::single = nullptr;
 
 namespace {
 
-Random& Rng() {
-    static Random fallback{1};
-    Engine* e = Engine::Current();
-    return (e && e->services().random) ? *e->services().random : fallback;
-}
+Random& Rng() { return Engine::Get().random(); }
 
 void PlayClick() {
     if (AudioManager::single) AudioManager::single->PlayClick();
-}
-
-void Scale(Option* o, float s) {
-    if (!o) return;
-    Tweens::Kill(o->transform());
-    o->transform()->localScale = Vec3{s, s, s};
-}
-
-// Decodes one UTF-8 sequence at i (advancing i); bad bytes read as U+FFFD one at a time.
-char32_t NextCodePoint(const std::string& s, size_t& i) {
-    unsigned char c = s[i];
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) { ++i; return 0xFFFD; }
-    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < len; ++k) {
-        unsigned char cc = s[i + k];
-        if ((cc >> 6) != 2) { ++i; return 0xFFFD; }
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    i += len;
-    return cp;
 }
 
 }  // namespace
@@ -188,7 +165,7 @@ void GameControl::ReadQuestion() {
     for (int k = 0; k < 4; ++k) {
         if (!OptionsList[k]) continue;
         OptionsList[k]->InitOption(options[order[k]]);
-        Scale(OptionsList[k], 0);
+        OptionsList[k]->SetShownNow(false);
     }
 
     if (picName != "NONE") {
@@ -214,38 +191,21 @@ void GameControl::ShowOption() {
     for (int k = 0; k < 4; ++k) {
         Option* o = OptionsList[k];
         if (!o) continue;
-        Tweens::Kill(o->transform());
-        auto t = TweenScale(o->transform(), 1.f, 0.25f).SetDelay(0.1f * k);
+        std::function<void()> started;
         if (k == 3) {
-            t.OnComplete([this] {
+            started = [this] {
                 isStart = true;
                 Log::Info("is Start");
-            });
+            };
         }
+        o->Appear(0.1f * k, std::move(started));
     }
 }
 
 // ---- picture ----
 
-std::string GameControl::EscapeForUrl(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::string GameControl::PictureUrl(const std::string& base, const std::string& name) {
-    return base + "/trivia/" + EscapeForUrl(name) + ".jpg";
+    return base + "/trivia/" + EscapeUrlComponent(name) + ".jpg";
 }
 
 void GameControl::SetQuestionImage(const std::string& name) {
@@ -272,7 +232,7 @@ void GameControl::SetQuestionImage(const std::string& name) {
         return;
     }
     picbaseurl = host + "/trivia/";
-    std::string url = picbaseurl + EscapeForUrl(name) + ".jpg";
+    std::string url = picbaseurl + EscapeUrlComponent(name) + ".jpg";
     Log::Info(url);
     Ref<GameControl> self(this);
     std::string picture = name;
@@ -338,7 +298,8 @@ void GameControl::TimeUp() {
         failText->PlayAnim();
     }
     Option* right = RightButton();
-    for (Option* o : OptionsList) Scale(o, o == right ? 1.f : 0.f);
+    for (Option* o : OptionsList)
+        if (o) o->SetShownNow(o == right);
     if (right) right->SetRight();
     FlurryMsg::Report_QuestionFail(category, questID);
     if (AudioManager::single) AudioManager::single->PlaySound(AudioManager::single->fail);
@@ -369,8 +330,9 @@ void GameControl::Check(Option* option) {
 }
 
 void GameControl::AnswerRight(Option* option) {
-    for (Option* o : OptionsList) Scale(o, 0);
-    Scale(option, 1);
+    for (Option* o : OptionsList)
+        if (o) o->SetShownNow(false);
+    if (option) option->SetShownNow(true);
     wasChanged = false;
     answer_count += 1;
     SetBoosterNormal(deleteBtn);
@@ -385,9 +347,10 @@ void GameControl::AnswerWrong(Option* option) {
         failText->PlayAnim();
     }
     Option* right = RightButton();
-    for (Option* o : OptionsList) Scale(o, o == right ? 1.f : 0.f);
+    for (Option* o : OptionsList)
+        if (o) o->SetShownNow(o == right);
     if (right) right->SetRight();
-    Scale(option, 1);
+    if (option) option->SetShownNow(true);
     CallLater("AfterAnswerWrong", 2, [this] { AfterAnswerWrong(); });
     StopClock();
     FlurryMsg::Report_QuestionFail(category, questID);
@@ -441,7 +404,8 @@ void GameControl::Success() {
 }
 
 void GameControl::Reset() {
-    for (Option* o : OptionsList) Scale(o, 0);
+    for (Option* o : OptionsList)
+        if (o) o->SetShownNow(false);
 }
 
 // ---- rating prompt ----

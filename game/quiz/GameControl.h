@@ -108,7 +108,6 @@ public:
     // The picture host address of a picture name: base + "/trivia/" + escaped name + ".jpg".
     static std::string PictureUrl(const std::string& base, const std::string& name);
     // Percent-encodes every byte outside the unreserved set (letters, digits, - . _ ~).
-    static std::string EscapeForUrl(const std::string& text);
     // Four distinct positions 0..3 drawn one at a time from those remaining, in draw order.
     static std::array<int, 4> ShuffleOrder(Random& random);
 

@@ -134,11 +134,7 @@ void GoldenBox::ShowReward() {
 }
 
 void GoldenBox::Getcoin() {
-    SuccessPanel* panel = SuccessPanel::single;
-    if (!panel) return;
-    panel->rewardCoin += 50;
-    if (panel->cointext) panel->cointext->text = "X " + std::to_string(panel->rewardCoin);
-    panel->AddReward();
+    if (SuccessPanel::single) SuccessPanel::single->AddBoxCoins(50);
 }
 
 void GoldenBox::ShowGroup(GameObject* group) {

@@ -3,7 +3,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ads/FlurryMsg.h"
 #include "game/quiz/GameControl.h"
 #include "game/ui/AudioManager.h"
@@ -22,6 +24,18 @@ void Option::InitOption(const std::string& text) {
     if (optionBtn) optionBtn->sprite = blue;
     SetOutlines(0, 0.25f, 0.35f, 0.25f);
     SetMark(false);
+}
+
+void Option::SetShownNow(bool shown) {
+    Tweens::Kill(transform());
+    const float s = shown ? 1.f : 0.f;
+    transform()->localScale = Vec3{s, s, s};
+}
+
+void Option::Appear(float delay, std::function<void()> onShown) {
+    Tweens::Kill(transform());
+    auto t = TweenScale(transform(), 1.f, 0.25f).SetDelay(delay);
+    if (onShown) t.OnComplete(std::move(onShown));
 }
 
 void Option::SetRight() {
@@ -52,11 +66,11 @@ void Option::OnClickOption() {
     if (gc->isWin) {
         Log::Info("GREEN");
         if (AudioManager::single) AudioManager::single->PlaySound(AudioManager::single->hint);
-        if (optionBtn) optionBtn->sprite = green;
+        SetRight();
     } else {
         Log::Info("RED");
         if (AudioManager::single) AudioManager::single->PlaySound(AudioManager::single->fail);
-        if (optionBtn) optionBtn->sprite = red;
+        SetWrong();
     }
 }
 

@@ -1,5 +1,6 @@
 // One answer button of the quiz: its text, its blue / green / red face and the expert's hint mark.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -21,6 +22,10 @@ public:
     GameObject* hintMark = nullptr;
 
     void InitOption(const std::string& text);
+    // Shows the button whole, or shrinks it away, at once (the reveal, between questions).
+    void SetShownNow(bool shown);
+    // Grows the button in after `delay` seconds; `onShown` runs when it is fully there.
+    void Appear(float delay, std::function<void()> onShown = {});
     void SetRight();
     void SetWrong();
     void SetMark(bool show);

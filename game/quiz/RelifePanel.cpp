@@ -11,7 +11,7 @@
 #include "game/core/GameCommon.h"
 #include "game/core/TimeFormat.h"
 #include "game/economy/SortingLayer.h"
-#include "game/home/CanvasScale.h"
+#include "game/ui/CanvasScale.h"
 
 namespace qb {
 
@@ -27,16 +27,7 @@ int RelifePanel::relife() const { return GameCommon::single ? GameCommon::single
 
 void RelifePanel::Start() {
     // On screens wider than the design the heart moves out to the right, clear of the counters.
-    float canvasWidth = CanvasScale::canvasWidth;
-    if (canvasWidth <= 0) {
-        // Not measured yet (no fitting canvas in the scene): our own canvas tells the same.
-        Canvas* canvas = RootCanvas(gameObject());
-        canvasWidth = canvas ? canvas->size().x : 1080.f;
-    }
-    if (canvasWidth / 1080.f > 1.05f) {
-        Vec2 p = transform()->localPosition();
-        transform()->SetLocalPosition({0.27f * canvasWidth, p.y});
-    }
+    CanvasScale::ShiftOnWideScreen(transform(), 0.27f);
 }
 
 std::string RelifePanel::RelifeText(int secondsSince) {

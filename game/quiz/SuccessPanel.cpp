@@ -147,9 +147,7 @@ void SuccessPanel::OpenBox() {
 }
 
 void SuccessPanel::GetCardTimes() {
-    Random* rng = Engine::Get().services().random;
-    static Random fallback{0x5eed};
-    int r = (rng ? *rng : fallback).Range(0, 100);
+    int r = Engine::Get().random().Range(0, 100);
     time = TimesForRoll(r, times, chance, time);
     Log::Info("倍数概率：" + std::to_string(time) + " " + std::to_string(r));
 }
@@ -172,6 +170,12 @@ void SuccessPanel::AddReward() {
         Log::Warning("SuccessPanel: no coin counter; storing the reward directly");
         GameCommon::AddCoin(rewardCoin);
     }
+}
+
+void SuccessPanel::AddBoxCoins(int coins) {
+    rewardCoin += coins;
+    RefreshTexts();
+    AddReward();
 }
 
 void SuccessPanel::Close() {

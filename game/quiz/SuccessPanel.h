@@ -55,6 +55,8 @@ public:
     void UpdateReward();
     void ShowProgress();
     void AddReward();
+    // The golden box's coins join the level's: shown in the figure, then credited with it.
+    void AddBoxCoins(int coins);
     void Close();
     void BackToHome();
     void WacthAds();

@@ -27,7 +27,7 @@
 #include "game/economy/FamePanel.h"
 #include "game/core/PriceBinders.h"
 #include "game/home/CameraScript.h"
-#include "game/home/CanvasScale.h"
+#include "game/ui/CanvasScale.h"
 #include "game/home/CutAnim.h"
 #include "game/home/RollingItem.h"
 #include "game/home/RollingPanel.h"

@@ -14,7 +14,7 @@
 #include "game/economy/EnergyPanel.h"
 #include "game/economy/FamePanel.h"
 #include "game/home/CameraScript.h"
-#include "game/home/CanvasScale.h"
+#include "game/ui/CanvasScale.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/ButtonAnim.h"
 

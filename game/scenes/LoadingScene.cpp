@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameData.h"
 #include "game/core/Loader.h"
-#include "game/economy/ProgressImg.h"
+#include "engine/ui/ProgressImg.h"
 #include "game/scenes/SceneArt.h"
 #include "game/scenes/StartScene.h"
 #include "game/ads/ADController.h"

@@ -31,7 +31,7 @@
 #include "game/economy/EnergyPanel.h"
 #include "game/economy/FamePanel.h"
 #include "game/home/CameraScript.h"
-#include "game/home/CanvasScale.h"
+#include "game/ui/CanvasScale.h"
 #include "game/home/CutAnim.h"
 #include "game/home/PlayBtn.h"
 #include "game/home/StartGame.h"

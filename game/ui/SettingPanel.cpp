@@ -1,3 +1,4 @@
+#include "engine/net/UrlEscape.h"
 #include "game/ui/SettingPanel.h"
 
 #include "engine/core/Engine.h"
@@ -10,7 +11,6 @@
 #include "game/core/GameData.h"
 #include "game/core/MPlayerPrefs.h"
 #include "game/core/multiLangConst.h"
-#include "game/quiz/GameControl.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/PanelManager.h"
 
@@ -37,7 +37,7 @@ bool IsPlainMailAddress(const std::string& a) {
 }
 
 // Device facts may hold blanks or '&': they are encoded so they stay text inside the body.
-std::string Enc(const std::string& s) { return GameControl::EscapeForUrl(s); }
+std::string Enc(const std::string& s) { return EscapeUrlComponent(s); }
 }  // namespace
 
 void SettingPanel::Awake() { single = this; }

@@ -1,3 +1,4 @@
+#include "engine/net/UrlEscape.h"
 #include "game/ui/UpdatePanel.h"
 
 #include "engine/core/Engine.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Loader.h"
 #include "game/core/Settings.h"
-#include "game/quiz/GameControl.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PanelManager.h"
@@ -44,7 +44,7 @@ std::string StorePageUrl(const std::string& package) {
         Log::Error("Store page: no package identifier");
         return "";
     }
-    return "https://" + host + "/store/apps/details?id=" + GameControl::EscapeForUrl(package);
+    return "https://" + host + "/store/apps/details?id=" + EscapeUrlComponent(package);
 }
 
 void OpenStorePage(const std::string& package) {

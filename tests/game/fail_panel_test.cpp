@@ -11,7 +11,7 @@
 #include "game/core/StoredMoment.h"
 #include "game/economy/CoinPanel.h"
 #include "game/economy/EnergyPanel.h"
-#include "game/home/CanvasScale.h"
+#include "game/ui/CanvasScale.h"
 #include "game/quiz/FailButton.h"
 #include "game/quiz/FailPanel.h"
 #include "game/quiz/QuizFinish.h"

@@ -19,7 +19,7 @@
 #include "game/ads/AdManager.h"
 #include "game/core/GameData.h"
 #include "game/core/Loader.h"
-#include "game/home/CanvasScale.h"
+#include "game/ui/CanvasScale.h"
 #include "game/home/StartGame.h"
 
 namespace qb::hometest {

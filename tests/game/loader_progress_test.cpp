@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/RectTransform.h"
-#include "game/economy/ProgressImg.h"
+#include "engine/ui/ProgressImg.h"
 #include "tests/game/core_fixture.h"
 
 namespace qb {

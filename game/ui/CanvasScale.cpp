@@ -1,10 +1,12 @@
-#include "game/home/CanvasScale.h"
+#include "game/ui/CanvasScale.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 
 namespace qb {
 
@@ -32,6 +34,21 @@ float CanvasScale::GetWidth() {
     canvasWidth = canvas->size().x;
     Log::Info(Format("Kuang {0}", canvasWidth));
     return canvasWidth;
+}
+
+float CanvasScale::WidthFor(const GameObject* inside) {
+    if (canvasWidth > 0) return canvasWidth;
+    // Not measured yet (no fitting canvas in the scene): the display's own canvas tells the same.
+    const Canvas* canvas = inside ? RootCanvas(inside) : nullptr;
+    return canvas ? canvas->size().x : 1080.f;
+}
+
+bool CanvasScale::ShiftOnWideScreen(RectTransform* display, float share) {
+    if (!display) return false;
+    const float width = WidthFor(display->gameObject());
+    if (width / 1080.f <= 1.05f) return false;
+    display->SetLocalPosition({share * width, display->localPosition().y});
+    return true;
 }
 
 }  // namespace qb

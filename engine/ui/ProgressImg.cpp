@@ -1,4 +1,4 @@
-#include "game/economy/ProgressImg.h"
+#include "engine/ui/ProgressImg.h"
 
 #include "engine/ui/RectTransform.h"
 

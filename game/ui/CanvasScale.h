@@ -7,6 +7,8 @@ namespace qb {
 
 class CanvasScaler;
 class Camera;
+class GameObject;
+class RectTransform;
 
 class CanvasScale : public Behaviour {
 public:
@@ -19,6 +21,12 @@ public:
     float GetWidth();
 
     void Awake() override;
+
+    // The canvas width as measured, or, before it is measured, the width of the canvas `inside` sits on.
+    static float WidthFor(const GameObject* inside);
+    // On screens wider than the design (canvas width / 1080 above 1.05), moves `display` to
+    // x = share × canvas width, keeping its height. Answers whether it moved.
+    static bool ShiftOnWideScreen(RectTransform* display, float share);
 };
 
 }  // namespace qb

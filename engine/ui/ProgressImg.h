@@ -1,4 +1,4 @@
-// A left-anchored bar whose width shows a fraction of its full width.
+// A left-anchored bar whose width shows a fraction of its full width (the loading bar, card bars).
 #pragma once
 #include "engine/core/Component.h"
 
