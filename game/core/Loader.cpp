@@ -19,6 +19,7 @@
 #include "game/core/GameCommon.h"
 #include "game/core/GameData.h"
 #include "game/core/MPlayerPrefs.h"
+#include "game/core/multiLangConst.h"
 #include "game/core/Settings.h"
 #include "engine/ui/ProgressImg.h"
 
@@ -129,14 +130,7 @@ void Loader::ResetStatics() {
 }
 
 std::string Loader::LanguageCodeFor(const std::string& deviceLanguage) {
-    static const std::pair<const char*, const char*> table[] = {
-        {"Dutch", "nl"},      {"French", "fr"},  {"German", "de"},  {"Indonesian", "id"}, {"Italian", "it"},
-        {"Polish", "pl"},     {"Portuguese", "pt"}, {"Russian", "ru"}, {"Spanish", "es"},  {"Swedish", "sv"},
-        {"Turkish", "tr"},    {"Ukrainian", "uk"},
-    };
-    for (auto& [name, code] : table)
-        if (deviceLanguage == name) return code;
-    return Language::en;
+    return multiLangConst::CodeForDevice(deviceLanguage);
 }
 
 std::string Loader::getSystemLanguageCode() {

@@ -336,9 +336,9 @@ void BuildGameScene(Scene&) {
     auto* fail = caption->AddComponent<FailTextAnim>();
     fail->textImg = Picture(caption, nullptr, Color(1, 1, 1, 0));
     fail->textImg->color = Color(1, 1, 1, 0);
-    for (const char* code : multiLangConst::Codes()) {
-        fail->timeout.push_back(Art(std::string("UI/caption/timeout_") + code));
-        fail->incorrect.push_back(Art(std::string("UI/caption/incorrect_") + code));
+    for (const std::string& code : multiLangConst::Codes()) {
+        fail->timeout.push_back(Art("UI/caption/timeout_" + code));
+        fail->incorrect.push_back(Art("UI/caption/incorrect_" + code));
     }
     gc->failText = fail;
 

@@ -178,18 +178,6 @@ StartGame* MakeHomeBody(GameObject* home) {
 
 // ---- settings ----
 
-const char* NativeName(const std::string& code) {
-    static const std::pair<const char*, const char*> names[] = {
-        {"en", "English"}, {"id", "Bahasa Indonesia"}, {"de", "Deutsch"},  {"fr", "Français"},
-        {"it", "Italiano"}, {"es", "Español"},         {"pt", "Português"}, {"ru", "Русский"},
-        {"tr", "Türkçe"},  {"uk", "Українська"},       {"pl", "Polski"},    {"nl", "Nederlands"},
-        {"sv", "Svenska"},
-    };
-    for (auto& [c, n] : names)
-        if (code == c) return n;
-    return "?";
-}
-
 template <class T>
 T* Switch(const std::string& name, GameObject* parent, float x, const std::string& on, const std::string& off) {
     auto* go = Node(name, parent, x, 0, 200, 200);
@@ -261,7 +249,7 @@ Panel* MakeSettingPanel(GameObject* parent) {
         auto* change = t->AddComponent<ToggleChange>();
         change->bg = onImg;
         auto* label = Node("Label", t, 0, 2, 330, 64);
-        Text* text = Label(label, NativeName(code), 38, kInk);
+        Text* text = Label(label, multiLangConst::NativeName(code), 38, kInk);
         text->bestFit = true;
         text->minSize = 22;
         text->maxSize = 38;

@@ -160,11 +160,11 @@ TEST_F(LangBinders, LanguageListMarksTheStoredCode) {
         m->group = group;
         m->content = content->transform();
         m->scroll = scroll;
-        for (auto* code : multiLangConst::Codes()) {
+        for (const std::string& code : multiLangConst::Codes()) {
             auto* t = GameObject::Create(code, groupObject)->AddComponent<Toggle>();
             t->SetGroup(group);
             m->langs.push_back(t);
-            if (std::string(code) == "de") de = t;
+            if (code == "de") de = t;
         }
     }
     EXPECT_TRUE(de->isOn());

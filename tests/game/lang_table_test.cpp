@@ -13,45 +13,60 @@ size_t Count(const std::string& s, const std::string& part) {
     return n;
 }
 
-TEST(LangTable, EveryLanguageHasTheSameFiftyEightKeys) {
-    auto& codes = multiLangConst::Codes();
-    EXPECT_EQ(std::vector<std::string>(codes.begin(), codes.end()),
-              (std::vector<std::string>{"en", "id", "de", "fr", "it", "es", "pt", "ru", "tr", "uk", "pl", "nl", "sv"}));
-    auto& table = multiLangConst::Table();
-    ASSERT_EQ(table.size(), 58u);
-    EXPECT_STREQ(table.front().key, "Level");
-    EXPECT_STREQ(table.back().key, "update_button");
+// The packed data the game reads, not a table built from itself.
+TEST(LangTable, PackedTextsGiveEveryLanguageTheSameFiftyEightKeys) {
+    std::vector<std::string> codes;
+    for (auto& l : multiLangConst::Languages()) codes.push_back(l.code);
+    EXPECT_EQ(codes, (std::vector<std::string>{"en", "id", "de", "fr", "it", "es", "pt", "ru", "tr", "uk", "pl", "nl", "sv"}));
+    EXPECT_EQ(multiLangConst::NativeName("uk"), "Українська");
+    EXPECT_EQ(multiLangConst::CodeForDevice("Ukrainian"), "uk");
+    EXPECT_EQ(multiLangConst::CodeForDevice("Chinese"), "en");
+    auto& keys = multiLangConst::Keys();
+    ASSERT_EQ(keys.size(), 58u);
+    EXPECT_EQ(keys.front(), "Level");
+    EXPECT_EQ(keys.back(), "update_button");
     auto& map = multiLangConst::LangMap();
     ASSERT_EQ(map.size(), 13u);
     for (auto& [code, texts] : map) {
         EXPECT_EQ(texts.size(), 58u) << code;
-        for (auto& row : table) {
-            auto it = texts.find(row.key);
-            ASSERT_NE(it, texts.end()) << code << " " << row.key;
-            EXPECT_FALSE(it->second.empty()) << code << " " << row.key;
+        for (auto& key : keys) {
+            auto it = texts.find(key);
+            ASSERT_NE(it, texts.end()) << code << " " << key;
+            EXPECT_FALSE(it->second.empty()) << code << " " << key;
         }
     }
+}
+
+TEST(LangTable, MalformedFilesAreRefusedAndKeepWhatWasLoaded) {
+    std::string error;
+    EXPECT_FALSE(multiLangConst::LoadTexts("key\ten\nLevel\tLevel\n", &error));  // columns differ from the list
+    EXPECT_NE(error.find("differ from the language list"), std::string::npos) << error;
+    EXPECT_FALSE(multiLangConst::LoadLanguages("code\tdevice\tnative\nde\tGerman\tDeutsch\n", &error));
+    EXPECT_FALSE(multiLangConst::LoadLanguages("code\tdevice\nen\tEnglish\n", &error));
+    EXPECT_EQ(multiLangConst::GetValue("fr", "Level"), "Niveau");
+    EXPECT_EQ(multiLangConst::Codes().size(), 13u);
 }
 
 TEST(LangTable, TranslationsKeepTagsAndPlaceholders) {
     const char* marks[] = {"{0}", "{1}", "<color=#3a3733>", "<color=#bd2800>", "<color=#9E17A4>", "<color=#FF0000>",
                            "</color>", "<size="};
-    for (auto& row : multiLangConst::Table()) {
-        std::string en = row.texts[0];
-        for (size_t i = 1; i < multiLangConst::kLanguages; ++i) {
-            std::string t = row.texts[i];
-            for (auto* m : marks) EXPECT_EQ(Count(t, m), Count(en, m)) << row.key << " " << multiLangConst::Codes()[i] << " " << m;
+    auto& map = multiLangConst::LangMap();
+    for (auto& key : multiLangConst::Keys()) {
+        const std::string& en = map.at("en").at(key);
+        for (auto& code : multiLangConst::Codes()) {
+            const std::string& t = map.at(code).at(key);
+            for (auto* m : marks) EXPECT_EQ(Count(t, m), Count(en, m)) << key << " " << code << " " << m;
         }
     }
 }
 
 TEST(LangTable, ShippedExceptions) {
     auto v = [](const char* lang, const char* key) { return multiLangConst::GetValue(lang, key); };
-    for (auto* code : multiLangConst::Codes()) {
-        EXPECT_EQ(v(code, "Language"), std::string(code) == "id" ? "Bahasa" : "Language") << code;
-        EXPECT_EQ(v(code, "TrainingScore"), "Brain Training Score") << code;
-        EXPECT_EQ(v(code, "dailytest"), "Pick you daily gift!") << code;
-        EXPECT_NE(v(code, "Get10").find(">15</color>"), std::string::npos) << code;
+    for (auto& code : multiLangConst::Codes()) {
+        EXPECT_EQ(v(code.c_str(), "Language"), code == "id" ? "Bahasa" : "Language") << code;
+        EXPECT_EQ(v(code.c_str(), "TrainingScore"), "Brain Training Score") << code;
+        EXPECT_EQ(v(code.c_str(), "dailytest"), "Pick you daily gift!") << code;
+        EXPECT_NE(v(code.c_str(), "Get10").find(">15</color>"), std::string::npos) << code;
     }
     EXPECT_EQ(v("de", "Level"), "Level");
     for (auto* code : {"de", "fr", "it", "pl", "nl", "sv"}) EXPECT_EQ(v(code, "Sport"), "Sport") << code;
@@ -61,10 +76,9 @@ TEST(LangTable, ShippedExceptions) {
     EXPECT_EQ(v("en", "Guide9"), "New hint is available!You can use it to delete two wrong answers!");
     EXPECT_EQ(v("ru", "loading"), "Загрузка");
     // The rest is translated: no other text is left in English outside the exceptions above.
-    for (auto& row : multiLangConst::Table()) {
-        std::string key = row.key;
+    for (auto& key : multiLangConst::Keys()) {
         if (key == "Language" || key == "TrainingScore" || key == "dailytest") continue;
-        EXPECT_NE(std::string(row.texts[9]), std::string(row.texts[0])) << "uk " << key;
+        EXPECT_NE(v("uk", key.c_str()), v("en", key.c_str())) << "uk " << key;
     }
 }
 

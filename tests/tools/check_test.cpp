@@ -56,6 +56,8 @@ struct DataFixture {
     }
     f.files["Config.json"] = qbtest::ReadFileOrEmpty(fs::path(QB_CONTENT_SOURCE_DIR) / "config/Config.json");
     f.files["settings.json"] = qbtest::ReadFileOrEmpty(fs::path(QB_CONTENT_SOURCE_DIR) / "settings.json");
+    f.files["languages.tsv"] = qbtest::ReadFileOrEmpty(fs::path(QB_CONTENT_SOURCE_DIR) / "languages.tsv");
+    f.files["ui_texts.tsv"] = qbtest::ReadFileOrEmpty(fs::path(QB_CONTENT_SOURCE_DIR) / "ui_texts.tsv");
     f.files["Experts/total/0.txt"] = "Ann\nBob\n";
     f.files["Experts/total/1.txt"] = "Cid\n";
     f.files["Experts/total/2.txt"] = "Dee\n";
@@ -131,7 +133,37 @@ TEST_P(BrokenData, FailsNamingTheFault) {
   }
 }
 
+// Replaces the first `from` after the line starting with `key` in the interface texts.
+void EditUiText(DataFixture& f, const std::string& key, const std::string& from, const std::string& to) {
+  std::string& t = f.files["ui_texts.tsv"];
+  const std::size_t line = t.find("\n" + key + "\t");
+  const std::size_t at = t.find(from, line);
+  ASSERT_NE(at, std::string::npos);
+  t.replace(at, from.size(), to);
+}
+
 const BrokenCase kBrokenCases[] = {
+    {"ui text row short of a language",
+     [](DataFixture& f) {
+       std::string& t = f.files["ui_texts.tsv"];
+       const std::size_t line = t.find("\nLevel\t");
+       t.erase(t.rfind('\t', t.find('\n', line + 1)), t.find('\n', line + 1) - t.rfind('\t', t.find('\n', line + 1)));
+     },
+     "ui_texts.tsv:4", "13 fields where the header has 14", 1},
+    {"ui text losing a placeholder",
+     [](DataFixture& f) { EditUiText(f, "NextCategory", "Level {1} freigeschaltet", "Level freigeschaltet"); },
+     "ui_texts.tsv:24", "key NextCategory, de: markup or placeholders differ from English", 1},
+    {"ui text losing its markup",
+     [](DataFixture& f) { EditUiText(f, "NextCategory", "\t<color=#9E17A4>{0}</color> wird", "\t{0} wird"); },
+     "ui_texts.tsv:24", "markup or placeholders differ", 1},
+    {"ui texts missing", [](DataFixture& f) { f.files.erase("ui_texts.tsv"); }, "ui_texts.tsv",
+     "missing: the interface texts", 1},
+    {"language list with an unknown code",
+     [](DataFixture& f) {
+       std::string& t = f.files["languages.tsv"];
+       t.replace(t.find("\nsv\t"), 4, "\nse\t");
+     },
+     "languages.tsv", "the language codes differ", 1},
     {"missing language file", [](DataFixture& f) { f.questions["Nature"].erase("sv"); }, "CategoryDic/sv_Nature",
      "has no question file for language sv", 1},
     {"id set mismatch", [](DataFixture& f) { f.questions["Science"]["de"][5][0] = "3999"; }, "CategoryDic/de_Science",

@@ -562,6 +562,108 @@ void CheckSettingsJson(std::string_view text, const std::string& where, Findings
     if (!known.count(k)) out.Warn(where, "unknown setting \"" + k + "\"");
 }
 
+namespace {
+
+std::vector<std::string> SplitTabs(std::string_view line) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= line.size(); ++i) {
+    if (i == line.size() || line[i] == '\t') {
+      out.emplace_back(line.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return out;
+}
+
+// The data lines of a small TAB-separated file, with their line numbers; # comments and blanks dropped.
+std::vector<std::pair<std::size_t, std::string_view>> TableLines(std::string_view text) {
+  std::vector<std::pair<std::size_t, std::string_view>> out;
+  std::size_t number = 0, start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    ++number;
+    if (!line.empty() && line.front() != '#') out.emplace_back(number, line);
+    start = end + 1;
+  }
+  return out;
+}
+
+// The markup and placeholders a translation must keep: {0}, <color=...>, </color>, <size=...>, </size>.
+std::vector<std::string> Marks(std::string_view text) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '{' && text[i] != '<') continue;
+    const char close = text[i] == '{' ? '}' : '>';
+    const std::size_t end = text.find(close, i);
+    if (end == std::string_view::npos) break;
+    std::string_view mark = text.substr(i, end - i + 1);
+    if (close == '>' && mark.rfind("<size=", 0) == 0) mark = "<size=>";  // the size may differ by language
+    out.emplace_back(mark);
+    i = end;
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+void CheckLanguageList(std::string_view text, const std::string& where, Findings& out) {
+  std::vector<std::string> codes;
+  bool header = false;
+  for (auto& [number, line] : TableLines(text)) {
+    auto f = SplitTabs(line);
+    if (!header) {
+      if (f != std::vector<std::string>{"code", "device", "native"})
+        out.Error(At(where, number), "the header must be: code, device, native");
+      header = true;
+      continue;
+    }
+    if (f.size() != 3 || f[0].empty() || f[1].empty() || f[2].empty()) {
+      out.Error(At(where, number), "expected three fields: code, device, native");
+      continue;
+    }
+    codes.push_back(f[0]);
+  }
+  const std::vector<std::string> expected(kLanguages.begin(), kLanguages.end());
+  if (codes != expected)
+    out.Error(where, "the language codes differ from the ones the content build was made with");
+}
+
+void CheckUiTexts(std::string_view text, const std::string& where, Findings& out) {
+  std::vector<std::string> columns;
+  std::set<std::string> keys;
+  for (auto& [number, line] : TableLines(text)) {
+    auto f = SplitTabs(line);
+    const std::string at = At(where, number);
+    if (columns.empty()) {
+      if (f.empty() || f[0] != "key") {
+        out.Error(at, "the header must start with key");
+        return;
+      }
+      columns.assign(f.begin() + 1, f.end());
+      if (columns != std::vector<std::string>(kLanguages.begin(), kLanguages.end()))
+        out.Error(at, "the language columns must be the language codes, in the order of languages.tsv");
+      continue;
+    }
+    if (f.size() != columns.size() + 1) {
+      out.Error(at, std::to_string(f.size()) + " fields where the header has " + std::to_string(columns.size() + 1));
+      continue;
+    }
+    if (!keys.insert(f[0]).second) out.Error(at, "key " + f[0] + " appears twice");
+    const auto english = Marks(f[1]);
+    for (std::size_t i = 1; i < f.size(); ++i) {
+      if (f[i].empty() || f[i].front() == ' ' || f[i].back() == ' ')
+        out.Error(at, "key " + f[0] + ", " + columns[i - 1] + ": empty, or starts or ends with a blank");
+      if (Marks(f[i]) != english)
+        out.Error(at, "key " + f[0] + ", " + columns[i - 1] + ": markup or placeholders differ from English");
+    }
+  }
+  if (keys.empty()) out.Error(where, "no texts");
+}
+
 Findings CheckDataFolder(const fs::path& data) {
   Findings out;
   std::error_code ec;
@@ -587,9 +689,14 @@ Findings CheckDataFolder(const fs::path& data) {
       auto us = name.find('_');
       bool known = us != std::string::npos && keys.count(name.substr(us + 1)) &&
                    std::find(kLanguages.begin(), kLanguages.end(), name.substr(0, us)) != kLanguages.end();
-      if (!known) out.Warn("CategoryDic/" + name, "is not a listed category in one of the 13 languages; the game never reads it");
+      if (!known) out.Warn("CategoryDic/" + name, "is not a listed category in one of the languages; the game never reads it");
     }
   }
+
+  if (auto text = ReadFile(data / "languages.tsv")) CheckLanguageList(*text, "languages.tsv", out);
+  else out.Error("languages.tsv", "missing: the interface languages");
+  if (auto text = ReadFile(data / "ui_texts.tsv")) CheckUiTexts(*text, "ui_texts.tsv", out);
+  else out.Error("ui_texts.tsv", "missing: the interface texts");
 
   if (auto text = ReadFile(data / "Config.json")) CheckConfigJson(*text, "Config.json", out);
   else out.Error("Config.json", "missing: the packed configuration");

@@ -41,6 +41,11 @@ std::vector<CategoryEntry> CheckCategoryList(std::string_view text, const std::s
 void CheckConfigJson(std::string_view text, const std::string& where, Findings& out);
 // The build settings JSON.
 void CheckSettingsJson(std::string_view text, const std::string& where, Findings& out);
+// The language list: the header, three fields a line, the codes the content build knows.
+void CheckLanguageList(std::string_view text, const std::string& where, Findings& out);
+// The interface texts: a key column and one column per language, every key once, the markup and
+// placeholders of the English text kept in every language.
+void CheckUiTexts(std::string_view text, const std::string& where, Findings& out);
 // The whole packed data folder.
 Findings CheckDataFolder(const std::filesystem::path& data);
 

@@ -10,10 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/common/Languages.h"
+
 namespace qbtools {
 
-inline constexpr std::array<std::string_view, 13> kLanguages = {
-    "en", "id", "de", "fr", "it", "es", "pt", "ru", "tr", "uk", "pl", "nl", "sv"};
+// kLanguages: the codes of content/languages.tsv, in its order.
 
 // The keys the interface can name (the localisation table has exactly these).
 inline constexpr std::array<std::string_view, 8> kCategoryKeys = {
