@@ -262,13 +262,14 @@ ElementSet BuildElementSet(const ElementSources& src) {
         std::transform(q.begin(), q.end(), q.begin(), [](unsigned char c) { return std::tolower(c); });
         asked.emplace_back(q, f[kRight]);
       }
-  auto alreadyAsked = [&](const Known& k, const std::string& right) {
+  auto alreadyAsked = [&](const Known& k, const std::string& right, int form) {
     std::string lname = k.e.englishName;
     std::transform(lname.begin(), lname.end(), lname.begin(), [](unsigned char c) { return std::tolower(c); });
     std::string lsym = k.e.symbol;
     std::transform(lsym.begin(), lsym.end(), lsym.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string number = std::to_string(k.e.z);
     for (auto& [q, r] : asked)
-      if (r == right && (IsWordIn(q, lname) || IsWordIn(q, lsym))) return true;
+      if (r == right && (IsWordIn(q, lname) || IsWordIn(q, lsym) || (form == 2 && IsWordIn(q, number)))) return true;
     return false;
   };
 
@@ -330,7 +331,7 @@ ElementSet BuildElementSet(const ElementSources& src) {
         for (int i = 0; i < 3; ++i) wrongNumbers[i] = near[i];
       }
       if (form != 3 && wrong.size() < 3) throw std::runtime_error("cannot find three options for " + el.e.symbol);
-      if (alreadyAsked(el, rightEn)) {
+      if (alreadyAsked(el, rightEn, form)) {
         set.skipped.push_back(el.e.symbol + ": question " + std::to_string(q.id) + " is asked by a hand-written question");
         continue;
       }

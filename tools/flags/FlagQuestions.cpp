@@ -437,7 +437,8 @@ GeoSet BuildGeoSet(const GeoSources& src) {
       continue;
     }
     fs::path flag = src.flagsDir / (c.alpha2 + ".png");
-    if (rule != flagRules.end()) {
+    if (rule != flagRules.end() && !src.needPictures) flag = src.flagsDir / (c.alpha2 + ".png");
+    else if (rule != flagRules.end()) {
       flag = src.replacedFlagsDir / (c.alpha2 + ".png");
       std::error_code ec;
       if (!fs::is_regular_file(flag, ec))

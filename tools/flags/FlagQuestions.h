@@ -27,6 +27,7 @@ struct GeoSources {
   std::filesystem::path atlasDir;       // kgeography-data: world.kgm and the continent maps
   std::filesystem::path localeDir;      // <ll>/LC_MESSAGES/kgeography.mo
   std::filesystem::path miscCountries;  // miscfiles' countries(.gz)
+  bool needPictures = true;             // false: names and questions only (replaced flags unread)
 };
 
 struct GeoCountry {
