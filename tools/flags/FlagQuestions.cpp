@@ -84,7 +84,7 @@ const std::map<std::string_view, Texts>& QuestionTexts() {
               "Sur quel continent se trouve {city}\u00a0?"}},
       {"it", {"A quale paese o territorio appartiene questa bandiera?", "{city} è la capitale di quale paese?",
               "In quale continente si trova {city}?"}},
-      {"es", {"¿A qué país o territorio pertenece esta bandera?", "¿{city} es la capital de qué país?",
+      {"es", {"¿A qué país o territorio pertenece esta bandera?", "¿De qué país es capital {city}?",
               "¿En qué continente está {city}?"}},
       {"pt", {"A que país ou território pertence esta bandeira?", "{city} é a capital de qual país?",
               "Em que continente fica {city}?"}},
@@ -487,9 +487,11 @@ GeoSet BuildGeoSet(const GeoSources& src) {
         if (auto a = a2ByAtlasName.find(d.name); a != a2ByAtlasName.end()) atlasContinents[a->second].insert(code);
 
   std::set<std::string> seenCapital;
+  std::set<std::string> atlasCountries;  // the atlas's countries: the options of a capital question
   for (const AtlasDivision& d : ReadAtlasMap(src.atlasDir / "world.kgm")) {
     if (d.ignored || d.capital.empty()) continue;
     auto a = a2ByAtlasName.find(d.name);
+    if (a != a2ByAtlasName.end()) atlasCountries.insert(a->second);
     if (a == a2ByAtlasName.end()) {
       skip(d.name, "capital: the atlas's country is not in the country list");
       continue;
@@ -570,9 +572,9 @@ GeoSet BuildGeoSet(const GeoSources& src) {
     return chosen;
   };
 
-  std::vector<std::size_t> flagPool, allPool;
+  std::vector<std::size_t> flagPool, statePool;
   for (std::size_t i = 0; i < cs.size(); ++i) {
-    allPool.push_back(i);
+    if (atlasCountries.count(cs[i].alpha2)) statePool.push_back(i);
     if (!cs[i].flag.empty()) flagPool.push_back(i);
   }
   auto nameLen = [&](std::size_t i) { return static_cast<double>(cs[i].name.at("en").size()); };
@@ -621,7 +623,7 @@ GeoSet BuildGeoSet(const GeoSources& src) {
       q.country = i;
       q.picture = "NONE";
       auto wrong = wrongCountries(
-          i, allPool, [&](std::size_t j) { return std::fabs(cs[j].familiarity - c.familiarity); },
+          i, statePool, [&](std::size_t j) { return std::fabs(cs[j].familiarity - c.familiarity); },
           0xCA9171A1ull ^ static_cast<std::uint64_t>(q.id), [](std::size_t) { return false; });
       for (std::string_view l : kLanguages) {
         std::string lang(l);
