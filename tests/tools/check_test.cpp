@@ -256,8 +256,8 @@ TEST(DataCheck, FewQuestionsAndOddOrderOnlyWarn) {
   for (auto& [lang, recs] : fx.questions["Sport"]) recs.resize(5);
   fx.categoryList = "Science  1\nNature  1\nSport  6\nHistory  1\n";
   for (auto& [lang, recs] : fx.questions["History"]) recs[4][2] = fx.questions["Science"][lang][1][2];
-  // Latin words a Russian text may keep; chemical symbols and Roman numerals need no listing.
-  fx.questions["Nature"]["ru"][0][2] = "LEGO, Fe и XIX век?";
+  // Latin words a Russian text may keep; chemical symbols, formulas and Roman numerals need no listing.
+  fx.questions["Nature"]["ru"][0][2] = "LEGO, Fe, NaCl и XIX век?";
   fx.content["latin_in_cyrillic.txt"] = "LEGO\n";
   TempDir dir;
   fx.Write(dir.path());

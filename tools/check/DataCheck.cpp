@@ -165,14 +165,24 @@ struct ContentLists {
 
 bool IsCyrillicLanguage(std::string_view lang) { return lang == "ru" || lang == "uk"; }
 
-// Runs of ASCII letters of three or more in a text that also has Cyrillic letters, outside the
-// allow list and Roman numerals.
+// Runs of ASCII letters of three or more, outside the allow list, Roman numerals and chemical
+// formulas.
 std::vector<std::string> LatinWords(const std::string& s, const std::set<std::string>& allowed) {
   std::vector<std::string> out;
   std::string word;
+  // A chemical formula ("NaCl") is element symbols run together: capitals, each followed by
+  // at most one small letter, and at least one small letter.
+  auto formula = [](const std::string& w) {
+    if (w.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos) return false;
+    for (std::size_t i = 0; i < w.size();) {
+      if (w[i] < 'A' || w[i] > 'Z') return false;
+      i += (i + 1 < w.size() && w[i + 1] >= 'a' && w[i + 1] <= 'z') ? 2 : 1;
+    }
+    return true;
+  };
   auto flush = [&] {
     bool roman = word.find_first_not_of("IVXLCDM") == std::string::npos;
-    if (word.size() >= 3 && !roman && !allowed.count(word)) out.push_back(word);
+    if (word.size() >= 3 && !roman && !formula(word) && !allowed.count(word)) out.push_back(word);
     word.clear();
   };
   for (char c : s) {

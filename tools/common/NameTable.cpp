@@ -22,7 +22,7 @@ NameTable NameTable::Parse(std::string_view text, const std::string& where) {
     for (const std::string& v : f)
       if (v.empty() || v.front() == ' ' || v.back() == ' ' || !IsValidUtf8(v))
         throw std::runtime_error(at + ": a field is empty, has stray blanks or is not UTF-8");
-    NameEntry e{f[0], f[1], f[2], f[3], f[4], n + 1};
+    NameEntry e{f[0], f[1], f[2], f[3], f[4], n + 1, false, false, ""};
     auto key = std::make_tuple(e.kind, e.lang, e.key);
     if (t.index_.count(key))
       throw std::runtime_error(at + ": " + e.kind + " " + e.lang + " " + e.key + " is already named at line " +

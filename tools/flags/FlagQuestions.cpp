@@ -455,10 +455,6 @@ GeoSet BuildGeoSet(const GeoSources& src) {
   for (std::size_t i = 0; i < cs.size(); ++i)
     if (!cs[i].flag.empty())
       if (auto bytes = ReadFile(cs[i].flag)) thumbs[i] = MakeThumb(*bytes);
-  auto distance = [&](std::size_t a, std::size_t b) {
-    if (!thumbs[a] || !thumbs[b]) return 255.0f;
-    return ThumbDistance(*thumbs[a], *thumbs[b]);
-  };
   // One question per design: of two copies of one flag, the better-known country keeps it
   // (countries are in familiarity order, so that is the lower index).
   for (auto [i, j] : ClosePairs(thumbs, kSameFlagDistance)) {
