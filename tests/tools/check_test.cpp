@@ -37,6 +37,7 @@ struct DataFixture {
   std::map<std::string, std::string> files;  // data-relative path -> bytes, written last
   std::vector<std::string> pngs;              // data-relative paths that get a real PNG
   std::vector<std::string> removed;           // data-relative paths deleted after writing
+  std::map<std::string, std::string> content;  // content-relative path -> bytes; checked with the data when set
 
   static DataFixture Good() {
     DataFixture f;
@@ -47,8 +48,12 @@ struct DataFixture {
         for (int i = 0; i < qbtools::kFewQuestionsWarning; ++i) {
           std::string id = std::to_string(first + i);
           std::string l(lang);
-          recs.push_back({id, i == 0 ? "pic_" + cat : "NONE", "Frage – вопрос " + id + " (" + l + ")?",
-                          "Right " + l, "Wrong one", "Wrong two", "Wrong three"});
+          if (l == "ru" || l == "uk")  // Cyrillic texts hold no Latin words
+            recs.push_back({id, i == 0 ? "pic_" + cat : "NONE", "Вопрос " + id + " (" + l + ")?", "Верно " + l,
+                            "Неверно раз", "Неверно два", "Неверно три"});
+          else
+            recs.push_back({id, i == 0 ? "pic_" + cat : "NONE", "Frage – вопрос " + id + " (" + l + ")?",
+                            "Right " + l, "Wrong one", "Wrong two", "Wrong three"});
         }
       }
       f.pngs.push_back("Picture/pic_" + cat + ".png");
@@ -86,7 +91,9 @@ struct DataFixture {
     for (auto& p : pngs) qbtest::WriteFile(dir / p, png);
     for (auto& [rel, bytes] : files) qbtest::WriteFile(dir / rel, bytes);
     for (auto& rel : removed) fs::remove(dir / rel);
+    for (auto& [rel, bytes] : content) qbtest::WriteFile(dir / "content" / rel, bytes);
   }
+  fs::path ContentDir(const fs::path& dir) const { return content.empty() ? fs::path() : dir / "content"; }
 };
 
 std::string Describe(const qbtools::Findings& f) {
@@ -122,7 +129,7 @@ TEST_P(BrokenData, FailsNamingTheFault) {
   c.breakIt(fx);
   TempDir dir;
   fx.Write(dir.path());
-  qbtools::Findings f = qbtools::CheckDataFolder(dir.path());
+  qbtools::Findings f = qbtools::CheckDataFolder(dir.path(), fx.ContentDir(dir.path()));
   ASSERT_GE(f.errors(), 1) << c.name;
   bool found = false;
   for (auto& i : f.items())
@@ -250,6 +257,23 @@ const BrokenCase kBrokenCases[] = {
      "settings.json", "\"flurry_api_key\" is \"short\""},
     {"missing category list", [](DataFixture& f) { f.removed.push_back("category.txt"); }, "category.txt",
      "missing: the category list"},
+    {"question repeated with its answer",
+     [](DataFixture& f) {
+       f.EveryLanguage("Nature", 6, [](auto& r) { r[2] = "Вопрос?", r[3] = "Верно"; });
+       f.EveryLanguage("Nature", 2, [](auto& r) { r[2] = "Вопрос?", r[3] = "Верно"; });
+     },
+     "CategoryDic/sv_Nature:7", "with the same right answer (line 3)"},
+    {"Latin word left in a Russian text", [](DataFixture& f) { f.questions["Sport"]["ru"][3][5] = "Algeria"; },
+     "CategoryDic/ru_Sport:4", "Latin-script word \"Algeria\" in a ru text", 1},
+    {"outdated name as an answer",
+     [](DataFixture& f) {
+       f.questions["Science"]["de"][8][4] = "Swasiland";
+       f.content["outdated_names.tsv"] = "de\tSwasiland\tEswatini\n";
+     },
+     "CategoryDic/de_Science:9", "\"Swasiland\" is an outdated name; today it is \"Eswatini\"", 1},
+    {"override that changes nothing",
+     [](DataFixture& f) { f.content["geography/names.tsv"] = "country\tde\tfr\tFrankreich\tsays what CLDR says\n"; },
+     "content/geography", "country de fr \"Frankreich\": the source already says so"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenData, ::testing::ValuesIn(kBrokenCases), [](const auto& info) {
@@ -263,11 +287,16 @@ TEST(DataCheck, FewQuestionsAndOddOrderOnlyWarn) {
   DataFixture fx = DataFixture::Good();
   for (auto& [lang, recs] : fx.questions["Sport"]) recs.resize(5);
   fx.categoryList = "Science  1\nNature  1\nSport  6\nHistory  1\n";
+  for (auto& [lang, recs] : fx.questions["History"]) recs[4][2] = fx.questions["Science"][lang][1][2];
+  // Latin words a Russian text may keep; chemical symbols, formulas and Roman numerals need no listing.
+  fx.questions["Nature"]["ru"][0][2] = "LEGO, Fe, NaCl и XIX век?";
+  fx.content["latin_in_cyrillic.txt"] = "LEGO\n";
   TempDir dir;
   fx.Write(dir.path());
-  qbtools::Findings f = qbtools::CheckDataFolder(dir.path());
+  qbtools::Findings f = qbtools::CheckDataFolder(dir.path(), fx.ContentDir(dir.path()));
   EXPECT_EQ(f.errors(), 0) << Describe(f);
   EXPECT_TRUE(f.Mentions("category Sport has only 5 questions", true)) << Describe(f);
+  EXPECT_TRUE(f.Mentions("is also asked in Science (CategoryDic/en_Science:2)", true)) << Describe(f);
   EXPECT_TRUE(f.Mentions("not in ascending order", true)) << Describe(f);
 }
 

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/common/Content.h"
+#include "tools/facts/ElementQuestions.h"
+#include "tools/flags/FlagQuestions.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -156,7 +158,45 @@ std::vector<Record> CheckQuestionFile(const fs::path& data, const std::string& r
   return records;
 }
 
-void CheckCategoryQuestions(const fs::path& data, const std::string& cat, Findings& out) {
+struct ContentLists {
+  std::set<std::string> latinAllowed;
+  std::map<std::string, std::map<std::string, std::string>> outdated;  // lang -> name -> current
+};
+
+bool IsCyrillicLanguage(std::string_view lang) { return lang == "ru" || lang == "uk"; }
+
+// Runs of ASCII letters of three or more, outside the allow list, Roman numerals and chemical
+// formulas.
+std::vector<std::string> LatinWords(const std::string& s, const std::set<std::string>& allowed) {
+  std::vector<std::string> out;
+  std::string word;
+  // A chemical formula ("NaCl") is element symbols run together: capitals, each followed by
+  // at most one small letter, and at least one small letter.
+  auto formula = [](const std::string& w) {
+    if (w.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos) return false;
+    for (std::size_t i = 0; i < w.size();) {
+      if (w[i] < 'A' || w[i] > 'Z') return false;
+      i += (i + 1 < w.size() && w[i + 1] >= 'a' && w[i + 1] <= 'z') ? 2 : 1;
+    }
+    return true;
+  };
+  auto flush = [&] {
+    bool roman = word.find_first_not_of("IVXLCDM") == std::string::npos;
+    if (word.size() >= 3 && !roman && !formula(word) && !allowed.count(word)) out.push_back(word);
+    word.clear();
+  };
+  for (char c : s) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) word += c;
+    else flush();
+  }
+  flush();
+  return out;
+}
+
+using CategoryRecords = std::map<std::string, std::vector<Record>>;  // lang -> records
+
+CategoryRecords CheckCategoryQuestions(const fs::path& data, const std::string& cat, const ContentLists& lists,
+                                       Findings& out) {
   std::map<std::string, std::vector<Record>> byLang;
   for (std::string_view lang : kLanguages) {
     std::string rel = "CategoryDic/" + std::string(lang) + "_" + cat;
@@ -167,7 +207,37 @@ void CheckCategoryQuestions(const fs::path& data, const std::string& cat, Findin
     }
     byLang[std::string(lang)] = CheckQuestionFile(data, rel, out);
   }
-  if (byLang.empty()) return;
+  if (byLang.empty()) return byLang;
+
+  for (auto& [lang, recs] : byLang) {
+    std::string rel = "CategoryDic/" + lang + "_" + cat;
+    // One question asked twice: the same text with the same right answer.
+    std::map<std::pair<std::string, std::string>, std::size_t> seen;
+    for (const Record& r : recs) {
+      if (!r.sound) continue;
+      auto [it, fresh] = seen.emplace(std::make_pair(r.fields[kQuestion], r.fields[kRight]), r.line);
+      if (!fresh)
+        out.Error(At(rel, r.line), "repeats question " + Quote(r.fields[kQuestion]) + " with the same right answer (line " +
+                                       std::to_string(it->second) + ")");
+    }
+    if (IsCyrillicLanguage(lang))
+      for (const Record& r : recs) {
+        if (!r.sound) continue;
+        for (std::size_t f = kQuestion; f <= kWrong3; ++f)
+          for (const std::string& w : LatinWords(r.fields[f], lists.latinAllowed))
+            out.Error(At(rel, r.line), "Latin-script word " + Quote(w) + " in a " + lang +
+                                           " text (translate it, or add it to content/latin_in_cyrillic.txt)");
+      }
+    if (cat != "History")
+      if (auto o = lists.outdated.find(lang); o != lists.outdated.end())
+        for (const Record& r : recs) {
+          if (!r.sound) continue;
+          for (std::size_t f = kRight; f <= kWrong3; ++f)
+            if (auto n = o->second.find(r.fields[f]); n != o->second.end())
+              out.Error(At(rel, r.line), "answer " + Quote(r.fields[f]) + " is an outdated name; today it is " +
+                                             Quote(n->second));
+        }
+  }
 
   // Every language must offer the same questions in the same order: progress is a position.
   const std::string refLang = byLang.count("en") ? "en" : byLang.begin()->first;
@@ -232,6 +302,51 @@ void CheckCategoryQuestions(const fs::path& data, const std::string& cat, Findin
   if (ref.size() < static_cast<std::size_t>(kFewQuestionsWarning))
     out.Warn(refRel, "category " + cat + " has only " + std::to_string(ref.size()) + " questions (fewer than " +
                          std::to_string(kFewQuestionsWarning) + ")");
+  return byLang;
+}
+
+ContentLists ReadContentLists(const fs::path& content, Findings& out) {
+  ContentLists lists;
+  if (content.empty()) return lists;
+  if (auto text = ReadFile(content / "latin_in_cyrillic.txt"))
+    for (const std::string& line : Split(*text, '\n'))
+      if (!line.empty() && line[0] != '#') lists.latinAllowed.insert(line);
+  if (auto text = ReadFile(content / "outdated_names.tsv")) {
+    auto lines = Split(*text, '\n');
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+      if (lines[n].empty() || lines[n][0] == '#') continue;
+      auto f = Split(lines[n], '\t');
+      if (f.size() != 3) {
+        out.Error(At("outdated_names.tsv", n + 1), "expected language, outdated name and current name, TAB-separated");
+        continue;
+      }
+      lists.outdated[f[0]][f[1]] = f[2];
+    }
+  }
+  return lists;
+}
+
+// Name table lines that no longer change anything, found by running the generators on the
+// installed reference data.
+void CheckNameTables(const fs::path& content, Findings& out) {
+  if (content.empty()) return;
+  std::error_code ec;
+  try {
+    if (fs::exists(content / "geography" / "names.tsv", ec) || fs::exists(content / "geography" / "hand_filled.tsv", ec)) {
+      GeoSources src{"/usr/share/iso-codes/json/iso_3166-1.json", "/usr/share/iso-flags-png-320x240",
+                     content / "geography", "", "/usr/share/kgeography", "/usr/share/locale",
+                     "/usr/share/misc/countries.gz"};
+      src.needPictures = false;
+      for (const std::string& s : BuildGeoSet(src).stale) out.Error("content/geography", "name table line changes nothing: " + s);
+    }
+    if (fs::exists(content / "science" / "element_names.tsv", ec)) {
+      ElementSources src{"/usr/share/libkdeedu/data/elements.xml", "/usr/share/perl5/Chemistry/Elements.pm",
+                         "/usr/share/locale", content / "science", ""};
+      for (const std::string& s : BuildElementSet(src).stale) out.Error("content/science", "name table line changes nothing: " + s);
+    }
+  } catch (const std::exception& e) {
+    out.Error(content.string(), std::string("cannot check the name tables: ") + e.what());
+  }
 }
 
 void CheckExperts(const fs::path& data, const std::set<std::string>& categories, Findings& out) {
@@ -664,7 +779,7 @@ void CheckUiTexts(std::string_view text, const std::string& where, Findings& out
   if (keys.empty()) out.Error(where, "no texts");
 }
 
-Findings CheckDataFolder(const fs::path& data) {
+Findings CheckDataFolder(const fs::path& data, const fs::path& content) {
   Findings out;
   std::error_code ec;
   if (!fs::is_directory(data, ec)) {
@@ -676,10 +791,22 @@ Findings CheckDataFolder(const fs::path& data) {
   if (auto text = ReadFile(data / "category.txt")) categories = CheckCategoryList(*text, "category.txt", out);
   else out.Error("category.txt", "missing: the category list");
 
+  ContentLists lists = ReadContentLists(content, out);
   std::set<std::string> keys;
+  // lang -> question text -> the first category (and line) that asks it
+  std::map<std::string, std::map<std::string, std::pair<std::string, std::size_t>>> texts;
   for (const CategoryEntry& c : categories) {
     keys.insert(c.key);
-    CheckCategoryQuestions(data, c.key, out);
+    CategoryRecords recs = CheckCategoryQuestions(data, c.key, lists, out);
+    for (auto& [lang, rs] : recs)
+      for (const Record& r : rs) {
+        if (!r.sound) continue;
+        auto [it, fresh] = texts[lang].emplace(r.fields[kQuestion], std::make_pair(c.key, r.line));
+        if (!fresh && it->second.first != c.key)
+          out.Warn(At("CategoryDic/" + lang + "_" + c.key, r.line),
+                   "question " + Quote(r.fields[kQuestion]) + " is also asked in " + it->second.first + " (CategoryDic/" +
+                       lang + "_" + it->second.first + ":" + std::to_string(it->second.second) + ")");
+      }
     if (!FindImage(data, "categoryIcon", c.key, {".png"}, out))
       out.Warn("categoryIcon/" + c.key + ".png", "missing: the wheel and rank meter would show no icon");
   }
@@ -704,6 +831,7 @@ Findings CheckDataFolder(const fs::path& data) {
   else out.Error("settings.json", "missing: the build settings");
 
   CheckExperts(data, keys, out);
+  CheckNameTables(content, out);
   return out;
 }
 

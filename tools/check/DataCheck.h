@@ -46,8 +46,10 @@ void CheckLanguageList(std::string_view text, const std::string& where, Findings
 // The interface texts: a key column and one column per language, every key once, the markup and
 // placeholders of the English text kept in every language.
 void CheckUiTexts(std::string_view text, const std::string& where, Findings& out);
-// The whole packed data folder.
-Findings CheckDataFolder(const std::filesystem::path& data);
+// The whole packed data folder. With `content` (the content/ source folder) it also applies the
+// rules that need its lists: latin_in_cyrillic.txt, outdated_names.tsv, and the name tables of
+// geography/ and science/, none of whose lines may have stopped changing anything.
+Findings CheckDataFolder(const std::filesystem::path& data, const std::filesystem::path& content = {});
 
 inline constexpr int kFewQuestionsWarning = 20;
 

@@ -1,34 +1,24 @@
 #include "tools/flags/FlagQuestions.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cmath>
 #include <cstdlib>
-#include <optional>
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
+#include "tools/common/Cldr.h"
 #include "tools/common/Content.h"
+#include "tools/common/Gzip.h"
+#include "tools/common/NameTable.h"
 #include "tools/flags/MoCatalog.h"
-#include "tools/flags/PngThumb.h"
 
 namespace fs = std::filesystem;
 
 namespace qbtools {
 namespace {
-
-// Territories that, in this flag set, fly another country's flag: a question on them would have
-// two right answers, so they get none.
-const std::map<std::string, std::string>& BorrowedFlags() {
-  static const std::map<std::string, std::string> m = {
-      {"bv", "no"}, {"sj", "no"}, {"hm", "au"}, {"um", "us"}, {"bq", "nl"}, {"gf", "fr"},
-      {"gp", "fr"}, {"mq", "fr"}, {"re", "fr"}, {"yt", "fr"}, {"bl", "fr"}, {"pm", "fr"},
-      {"nc", "fr"}, {"wf", "fr"}, {"tf", "fr"}, {"mf", "fr"},
-  };
-  return m;
-}
 
 // Continent-like groups; options from the same group make a fairer, harder question.
 const std::unordered_map<std::string, std::string>& Regions() {
@@ -58,66 +48,84 @@ const std::unordered_map<std::string, std::string>& Regions() {
   return m;
 }
 
-// The catalogs' index forms ("Russie, Fédération de") read oddly as answers; these are the
-// names a player would say. Keyed by language, then alpha-2.
-const std::map<std::string, std::map<std::string, std::string>>& DisplayNames() {
-  static const std::map<std::string, std::map<std::string, std::string>> m = {
-      {"en", {{"vg", "British Virgin Islands"}, {"cd", "Democratic Republic of the Congo"}, {"ps", "Palestine"},
-              {"fm", "Micronesia"}, {"va", "Vatican City"}}},
-      {"id", {{"va", "Vatikan"}}},
-      {"de", {{"ps", "Palästina"}, {"fm", "Mikronesien"}, {"va", "Vatikanstadt"}}},
-      {"fr", {{"sb", "Îles Salomon"}, {"cx", "Île Christmas"}, {"cc", "Îles Cocos"}, {"fk", "Îles Malouines"},
-              {"ax", "Îles Åland"}, {"ps", "Palestine"}, {"ir", "Iran"}, {"la", "Laos"}, {"fm", "Micronésie"},
-              {"ru", "Russie"}, {"sy", "Syrie"}, {"va", "Vatican"}}},
-      {"it", {{"vg", "Isole Vergini britanniche"}, {"ps", "Palestina"}, {"va", "Città del Vaticano"}}},
-      {"es", {{"vg", "Islas Vírgenes Británicas"}, {"km", "Comoras"}, {"cd", "República Democrática del Congo"},
-              {"ps", "Palestina"}, {"ir", "Irán"}, {"kp", "Corea del Norte"}, {"kr", "Corea del Sur"},
-              {"fm", "Micronesia"}, {"va", "Ciudad del Vaticano"}, {"sx", "Sint Maarten"}}},
-      {"pt", {{"vg", "Ilhas Virgens Britânicas"}, {"cd", "República Democrática do Congo"}, {"ps", "Palestina"},
-              {"ir", "Irão"}, {"fm", "Micronésia"}, {"va", "Vaticano"}}},
-      {"ru", {{"vg", "Британские Виргинские острова"}}},
-      {"tr", {{"va", "Vatikan"}}},
-      {"uk", {{"vg", "Британські Віргінські острови"}, {"fk", "Фолклендські острови"},
-              {"cd", "Демократична Республіка Конго"}, {"ps", "Палестина"}, {"va", "Ватикан"},
-              {"fm", "Мікронезія"}}},
-      {"pl", {{"cd", "Demokratyczna Republika Konga"}, {"ps", "Palestyna"}, {"va", "Watykan"}}},
-      {"nl", {{"vg", "Britse Maagdeneilanden"}, {"cd", "Democratische Republiek Congo"}, {"ps", "Palestina"},
-              {"va", "Vaticaanstad"}}},
-      {"sv", {{"vg", "Brittiska Jungfruöarna"}, {"cd", "Demokratiska republiken Kongo"}, {"fm", "Mikronesien"}}},
+// The atlas names some countries otherwise than iso-codes does.
+const std::map<std::string, std::string>& AtlasAliases() {
+  static const std::map<std::string, std::string> m = {
+      {"Brunei", "bn"},          {"East Timor", "tl"},       {"Greenland (Denmark)", "gl"},
+      {"Greenland [Denmark]", "gl"}, {"Republic of China (Taiwan)", "tw"}, {"Taiwan", "tw"},
+      {"Russia", "ru"},          {"The Bahamas", "bs"},      {"The Dominican Republic", "do"},
+      {"The Gambia", "gm"},      {"Gambia", "gm"},           {"The United States of America", "us"},
+      {"Vatican City", "va"},    {"Republic of Korea", "kr"}, {"Democratic Republic of the Congo", "cd"},
+      {"Republic of the Congo", "cg"}, {"Federated States of Micronesia", "fm"}, {"North Korea", "kp"},
+      {"South Korea", "kr"},     {"Laos", "la"},             {"Syria", "sy"},
+      {"Iran", "ir"},            {"Vietnam", "vn"},          {"Moldova", "md"},
+      {"Tanzania", "tz"},        {"Bolivia", "bo"},          {"Venezuela", "ve"},
+      {"Cape Verde", "cv"},      {"Czechia", "cz"},          {"Turkey", "tr"},
+      {"Côte d'Ivoire", "ci"},   {"Eswatini", "sz"},         {"North Macedonia", "mk"},
   };
   return m;
 }
 
-// Upper-cases the first letter of an answer ("îles Cook", "науру"); Latin and Cyrillic only,
-// which is all the catalogs need.
-std::string CapitaliseFirst(const std::string& s) {
-  if (s.empty()) return s;
-  auto c0 = static_cast<unsigned char>(s[0]);
-  if (c0 >= 'a' && c0 <= 'z') return static_cast<char>(c0 - 32) + s.substr(1);
-  if (s.size() < 2 || (c0 & 0xE0) != 0xC0) return s;
-  char32_t cp = ((c0 & 0x1Fu) << 6) | (static_cast<unsigned char>(s[1]) & 0x3Fu);
-  char32_t up = cp;
-  if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) up = cp - 0x20;           // à..þ
-  else if (cp >= 0x100 && cp <= 0x17F && cp % 2 == 1 && cp != 0x131 && cp != 0x138 && cp != 0x149 &&
-           !(cp >= 0x139 && cp <= 0x148) && !(cp >= 0x179 && cp <= 0x17E))
-    up = cp - 1;                                                          // ā, ę, ő, ...
-  else if (((cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E)) && cp % 2 == 0)
-    up = cp - 1;                                                          // ľ, ň, ź, ž, ...
-  else if (cp >= 0x430 && cp <= 0x44F) up = cp - 0x20;                   // а..я
-  else if (cp >= 0x450 && cp <= 0x45F) up = cp - 0x50;                   // ѐ..џ (і, ї, є)
-  else if (cp == 0x491) up = 0x490;                                       // ґ
-  if (up == cp) return s;
-  std::string out;
-  out += static_cast<char>(0xC0 | (up >> 6));
-  out += static_cast<char>(0x80 | (up & 0x3F));
-  return out + s.substr(2);
+// The question texts. {city} is the capital's name as the language writes it.
+struct Texts {
+  const char* flag;
+  const char* capital;
+  const char* continent;
+};
+const std::map<std::string_view, Texts>& QuestionTexts() {
+  static const std::map<std::string_view, Texts> m = {
+      {"en", {"Which country or territory does this flag belong to?", "{city} is the capital of which country?",
+              "On which continent is {city}?"}},
+      {"id", {"Bendera negara atau wilayah manakah ini?", "{city} adalah ibu kota negara mana?",
+              "{city} terletak di benua apa?"}},
+      {"de", {"Zu welchem Land oder Gebiet gehört diese Flagge?", "{city} ist die Hauptstadt welches Landes?",
+              "Auf welchem Kontinent liegt {city}?"}},
+      {"fr", {"À quel pays ou territoire appartient ce drapeau\u00a0?", "{city} est la capitale de quel pays\u00a0?",
+              "Sur quel continent se trouve {city}\u00a0?"}},
+      {"it", {"A quale paese o territorio appartiene questa bandiera?", "{city} è la capitale di quale paese?",
+              "In quale continente si trova {city}?"}},
+      {"es", {"¿A qué país o territorio pertenece esta bandera?", "¿De qué país es capital {city}?",
+              "¿En qué continente está {city}?"}},
+      {"pt", {"A que país ou território pertence esta bandeira?", "{city} é a capital de qual país?",
+              "Em que continente fica {city}?"}},
+      {"ru", {"Какой стране или территории принадлежит этот флаг?", "{city} — столица какой страны?",
+              "На каком континенте находится {city}?"}},
+      {"tr", {"Bu bayrak hangi ülkeye ya da bölgeye ait?", "{city} hangi ülkenin başkentidir?",
+              "{city} hangi kıtadadır?"}},
+      {"uk", {"Якій країні чи території належить цей прапор?", "{city} — столиця якої країни?",
+              "На якому континенті розташоване місто {city}?"}},
+      {"pl", {"Do jakiego kraju lub terytorium należy ta flaga?", "{city} to stolica jakiego kraju?",
+              "Na jakim kontynencie leży {city}?"}},
+      {"nl", {"Bij welk land of gebied hoort deze vlag?", "{city} is de hoofdstad van welk land?",
+              "Op welk continent ligt {city}?"}},
+      {"sv", {"Vilket land eller territorium tillhör den här flaggan?", "{city} är huvudstad i vilket land?",
+              "I vilken världsdel ligger {city}?"}},
+  };
+  return m;
 }
 
-// Flags this close are the same design (a copy under another code): keep one of them.
-constexpr float kSameFlag = 1.5f;
-// Flags this close are easily confused (say Indonesia and Monaco): never options of each other.
-constexpr float kLookAlike = 10.0f;
-constexpr std::size_t kClosestByLength = 8;
+const Texts& TextsFor(std::string_view lang) {
+  auto it = QuestionTexts().find(lang);
+  if (it == QuestionTexts().end()) throw std::runtime_error("no Geography question texts for language " + std::string(lang));
+  return it->second;
+}
+
+std::string WithCity(std::string_view tmpl, const std::string& city) {
+  std::string s(tmpl);
+  auto p = s.find("{city}");
+  if (p != std::string::npos) s.replace(p, 6, city);
+  return s;
+}
+
+// The continents a capital question can answer with, and the atlas map that lists each one's
+// countries.
+const std::vector<std::pair<std::string, std::string>>& ContinentMaps() {
+  static const std::vector<std::pair<std::string, std::string>> m = {
+      {"002", "africa.kgm"}, {"142", "asia.kgm"},      {"150", "europe.kgm"},
+      {"009", "oceania.kgm"}, {"003", "ncamerica.kgm"}, {"005", "southamerica.kgm"},
+  };
+  return m;
+}
 
 struct SplitMix64 {
   std::uint64_t state;
@@ -141,181 +149,551 @@ bool CleanName(const std::string& s) {
          IsValidUtf8(s);
 }
 
-}  // namespace
-
-std::string_view FlagQuestionText(std::string_view lang) {
-  static const std::map<std::string_view, std::string_view> texts = {
-      {"en", "Which country or territory does this flag belong to?"},
-      {"id", "Bendera negara atau wilayah manakah ini?"},
-      {"de", "Zu welchem Land oder Gebiet gehört diese Flagge?"},
-      {"fr", "À quel pays ou territoire appartient ce drapeau\u00a0?"},
-      {"it", "A quale paese o territorio appartiene questa bandiera?"},
-      {"es", "¿A qué país o territorio pertenece esta bandera?"},
-      {"pt", "A que país ou território pertence esta bandeira?"},
-      {"ru", "Какой стране или территории принадлежит этот флаг?"},
-      {"tr", "Bu bayrak hangi ülkeye ya da bölgeye ait?"},
-      {"uk", "Якій країні чи території належить цей прапор?"},
-      {"pl", "Do jakiego kraju lub terytorium należy ta flaga?"},
-      {"nl", "Bij welk land of gebied hoort deze vlag?"},
-      {"sv", "Vilket land eller territorium tillhör den här flaggan?"},
-  };
-  auto it = texts.find(lang);
-  if (it == texts.end()) throw std::runtime_error("no flag question text for language " + std::string(lang));
-  return it->second;
+std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
+  for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+    s.replace(p, from.size(), to);
+  return s;
 }
 
-std::string PictureNameFor(const FlagCountry& c) { return "flag_" + c.alpha2; }
+// Rules that hold for every CLDR name of a language, so the name table need not repeat them.
+std::string HouseStyle(std::string name, std::string_view lang) {
+  if (lang == "en") {
+    name = ReplaceAll(name, " & ", " and ");  // "Trinidad & Tobago"
+    if (name.starts_with("St. ")) name = "Saint " + name.substr(4);
+  }
+  if (lang == "ru") {  // "Кокосовые о-ва": the abbreviation of an index, not of a quiz answer
+    name = ReplaceAll(name, " о-ва", " острова");
+    name = ReplaceAll(name, " о-в", " остров");
+  }
+  return name;
+}
 
-FlagSet BuildFlagSet(const FlagSources& src) {
+// Lower case, letters only, accents dropped: "Porto-Novo" and "Porto Novo", "Chisinau" and
+// "Chișinău" are one city.
+std::string Fold(std::string_view s) { return FoldLetters(s); }
+
+std::string StripParenthesis(std::string s) {
+  for (;;) {
+    auto open = s.find('(');
+    if (open == std::string::npos) break;
+    auto close = s.find(')', open);
+    s.erase(open, close == std::string::npos ? std::string::npos : close - open + 1);
+  }
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+  return s;
+}
+
+struct AtlasDivision {
+  std::string name, capital;
+  bool ignored = false;
+};
+
+// The <division> entries of a kgeography map file.
+std::vector<AtlasDivision> ReadAtlasMap(const fs::path& p) {
+  auto text = ReadFile(p);
+  if (!text) throw std::runtime_error("cannot read " + p.string());
+  std::vector<AtlasDivision> out;
+  auto tag = [](std::string_view body, std::string_view name) -> std::string {
+    std::string open = "<" + std::string(name) + ">", close = "</" + std::string(name) + ">";
+    auto a = body.find(open);
+    if (a == std::string_view::npos) return "";
+    a += open.size();
+    auto b = body.find(close, a);
+    if (b == std::string_view::npos) return "";
+    std::string v(body.substr(a, b - a));
+    v = ReplaceAll(v, "&amp;", "&");
+    v = ReplaceAll(v, "&apos;", "'");
+    return v;
+  };
+  std::size_t pos = 0;
+  for (;;) {
+    auto a = text->find("<division>", pos);
+    if (a == std::string::npos) break;
+    auto b = text->find("</division>", a);
+    if (b == std::string::npos) break;
+    std::string_view body(text->data() + a, b - a);
+    AtlasDivision d{tag(body, "name"), tag(body, "capital"), !tag(body, "ignore").empty()};
+    out.push_back(std::move(d));
+    pos = b;
+  }
+  if (out.empty()) throw std::runtime_error(p.string() + " has no <division> entries (not a kgeography map?)");
+  return out;
+}
+
+// miscfiles' countries: "UN code:A2:A3:name:capital" a line -> alpha-2 (lower) -> capital field.
+std::map<std::string, std::string> ReadMiscCountries(const fs::path& p) {
+  auto bytes = ReadFile(p);
+  if (!bytes) throw std::runtime_error("cannot read " + p.string());
+  std::string text = bytes->starts_with("\x1f\x8b") ? GzipDecompress(*bytes) : *bytes;
+  std::map<std::string, std::string> out;
+  for (const std::string& line : Split(text, '\n')) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> f = Split(line, ':');
+    if (f.size() < 5 || f[1].size() != 2) continue;
+    std::string a2 = f[1];
+    for (char& c : a2) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string capital = f[4];
+    for (std::size_t k = 5; k < f.size(); ++k) capital += ":" + f[k];
+    out[a2] = capital;
+  }
+  if (out.empty()) throw std::runtime_error(p.string() + " holds no country lines");
+  return out;
+}
+
+struct FlagRule {
+  std::string action, why;
+};
+
+std::map<std::string, FlagRule> ReadFlagTable(const fs::path& p) {
+  std::map<std::string, FlagRule> out;
+  auto text = ReadFile(p);
+  if (!text) return out;
+  auto lines = Split(*text, '\n');
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::string& line = lines[n];
+    if (line.empty() || line[0] == '#') continue;
+    auto f = Split(line, '\t');
+    std::string at = p.string() + ":" + std::to_string(n + 1);
+    if (f.size() != 4) throw std::runtime_error(at + ": expected code, action, why and source, TAB-separated");
+    if (f[1] != "leave out" && f[1] != "replace") throw std::runtime_error(at + ": action must be \"leave out\" or \"replace\"");
+    if (f[2].empty() || f[3].empty()) throw std::runtime_error(at + ": every flag rule says why and names its source");
+    if (!out.emplace(f[0], FlagRule{f[1], f[2]}).second) throw std::runtime_error(at + ": " + f[0] + " is listed twice");
+  }
+  return out;
+}
+
+std::map<std::string, std::map<std::string, std::string>> ReadLeftOut(const fs::path& p) {
+  std::map<std::string, std::map<std::string, std::string>> out;  // what -> code -> why
+  auto text = ReadFile(p);
+  if (!text) return out;
+  auto lines = Split(*text, '\n');
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    if (lines[n].empty() || lines[n][0] == '#') continue;
+    auto f = Split(lines[n], '\t');
+    if (f.size() != 3 || (f[0] != "country" && f[0] != "capital") || f[2].empty())
+      throw std::runtime_error(p.string() + ":" + std::to_string(n + 1) +
+                               ": expected country|capital, code and why, TAB-separated");
+    out[f[0]][f[1]] = f[2];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> CapitalDisagreement(std::string_view atlas, std::string_view misc) {
+  if (atlas.empty()) return "the atlas names no capital";
+  if (misc.empty()) return "the country list names no capital";
+  std::vector<std::string> listed;
+  // Several capitals come as "A (role), B (role)"; without a role a comma is part of the name
+  // ("Washington, DC").
+  std::vector<std::string> pieces = misc.find('(') == std::string_view::npos ? std::vector<std::string>{std::string(misc)}
+                                                                              : Split(misc, ',');
+  for (const std::string& piece : pieces) {
+    std::string c = StripParenthesis(piece);
+    if (!c.empty()) listed.push_back(c);
+  }
+  if (listed.size() != 1) return "the country list names " + std::to_string(listed.size()) + " capitals (" + std::string(misc) + ")";
+  if (atlas.find(" and ") != std::string_view::npos)
+    return "the atlas names more than one capital (" + std::string(atlas) + ")";
+  std::string a = Fold(atlas), m = Fold(listed[0]);
+  // "Kuwait City" and "Kuwait" are one city; the atlas gives the longer form.
+  auto city = [](const std::string& s) { return s.ends_with("city") ? s.substr(0, s.size() - 4) : s; };
+  if (a == m || city(a) == city(m)) return std::nullopt;
+  return "the atlas says " + std::string(atlas) + ", the country list " + listed[0];
+}
+
+double FamiliarityScore(double population, double gdp) {
+  return (population > 1 ? std::log10(population) : 0) + (gdp > 1 ? std::log10(gdp) : 0);
+}
+
+std::vector<std::size_t> OrderQuestions(const std::vector<double>& familiarity, const std::vector<std::string>& country,
+                                        std::size_t gap) {
+  std::vector<std::size_t> byScore(familiarity.size());
+  for (std::size_t i = 0; i < byScore.size(); ++i) byScore[i] = i;
+  std::stable_sort(byScore.begin(), byScore.end(),
+                   [&](std::size_t a, std::size_t b) { return familiarity[a] > familiarity[b]; });
+  std::vector<std::size_t> out;
+  std::vector<bool> placed(byScore.size(), false);
+  std::size_t first = 0;  // first not yet placed, in score order
+  while (out.size() < byScore.size()) {
+    while (placed[byScore[first]]) ++first;
+    std::size_t pick = byScore[first];
+    for (std::size_t k = first; k < byScore.size(); ++k) {
+      std::size_t cand = byScore[k];
+      if (placed[cand]) continue;
+      bool near = false;
+      for (std::size_t back = 1; back <= gap && back <= out.size() && !near; ++back)
+        near = country[out[out.size() - back]] == country[cand];
+      if (!near) {
+        pick = cand;
+        break;
+      }
+    }
+    placed[pick] = true;
+    out.push_back(pick);
+  }
+  return out;
+}
+
+std::vector<std::size_t> PickWrong(std::size_t answer, const std::vector<std::size_t>& pool,
+                                   const std::function<double(std::size_t)>& distance,
+                                   const std::function<bool(std::size_t)>& excluded, std::size_t n,
+                                   std::size_t closest, std::uint64_t seed) {
+  std::vector<std::size_t> cand;
+  for (std::size_t j : pool)
+    if (j != answer && !excluded(j)) cand.push_back(j);
+  std::stable_sort(cand.begin(), cand.end(), [&](std::size_t a, std::size_t b) { return distance(a) < distance(b); });
+  if (cand.size() > closest) cand.resize(closest);
+  SplitMix64 rng{seed};
+  for (std::size_t k = cand.size(); k > 1; --k) std::swap(cand[k - 1], cand[rng.Below(k)]);
+  if (cand.size() > n) cand.resize(n);
+  return cand;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> ClosePairs(const std::vector<std::optional<Thumb>>& thumbs,
+                                                            float threshold) {
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  for (std::size_t i = 0; i < thumbs.size(); ++i)
+    for (std::size_t j = i + 1; j < thumbs.size(); ++j)
+      if (thumbs[i] && thumbs[j] && ThumbDistance(*thumbs[i], *thumbs[j]) < threshold) out.emplace_back(i, j);
+  return out;
+}
+
+std::string PictureNameFor(const GeoCountry& c) { return "flag_" + c.alpha2; }
+
+GeoSet BuildGeoSet(const GeoSources& src) {
   auto isoText = ReadFile(src.isoJson);
   if (!isoText) throw std::runtime_error("cannot read " + src.isoJson.string());
   nlohmann::json iso = nlohmann::json::parse(*isoText, nullptr, false);
   if (iso.is_discarded() || !iso.contains("3166-1") || !iso["3166-1"].is_array())
     throw std::runtime_error(src.isoJson.string() + " is not the iso-codes country list");
 
-  std::map<std::string, std::unordered_map<std::string, std::string>> catalogs;
-  for (std::string_view lang : kLanguages)
-    if (lang != "en")
-      catalogs[std::string(lang)] =
-          LoadMoCatalog(src.localeDir / std::string(lang) / "LC_MESSAGES" / "iso_3166-1.mo");
+  NameTable names = NameTable::Load(src.tablesDir / "names.tsv");
+  NameTable filled = NameTable::Load(src.tablesDir / "hand_filled.tsv");
+  std::map<std::string, FlagRule> flagRules = ReadFlagTable(src.tablesDir / "flags.tsv");
+  auto leftOut = ReadLeftOut(src.tablesDir / "left_out.tsv");
 
-  FlagSet set;
-  std::vector<FlagCountry> found;
+  GeoSet set;
+  auto skip = [&](const std::string& code, const std::string& why) { set.skipped.push_back({code, why}); };
+
+  // --- Countries and their names ---------------------------------------------------------------
+  std::map<std::string, std::string> a2ByAtlasName = AtlasAliases();
   for (const auto& e : iso["3166-1"]) {
     std::string a2 = e.value("alpha_2", "");
     std::transform(a2.begin(), a2.end(), a2.begin(), [](unsigned char c) { return std::tolower(c); });
     std::string numeric = e.value("numeric", "");
-    std::string name = e.value("name", "");
-    std::string common = e.value("common_name", "");
-    if (a2.size() != 2 || !IsDecimalWhole(numeric) || name.empty()) {
-      set.skipped.push_back({a2, "incomplete entry in the country list"});
+    if (a2.size() != 2 || !IsDecimalWhole(numeric)) {
+      skip(a2, "incomplete entry in the country list");
       continue;
     }
-    FlagCountry c;
+    for (const char* k : {"name", "common_name", "official_name"})
+      if (e.contains(k) && e[k].is_string()) a2ByAtlasName.emplace(e[k].get<std::string>(), a2);
+    if (auto lo = leftOut["country"].find(a2); lo != leftOut["country"].end()) {
+      skip(a2, "left out: " + lo->second);
+      continue;
+    }
+    GeoCountry c;
     c.alpha2 = a2;
     c.numeric = std::stoi(numeric);
-    c.flag = src.flagsDir / (a2 + ".png");
-    std::error_code ec;
-    if (!fs::is_regular_file(c.flag, ec)) {
-      set.skipped.push_back({a2, "no flag picture"});
-      continue;
+    std::string missing, unclean;
+    for (std::string_view l : kLanguages) {
+      std::string lang(l);
+      std::string cldr = CldrRegionName(a2, lang);
+      if (!cldr.empty()) cldr = HouseStyle(cldr, lang);
+      std::string n;
+      if (cldr.empty()) n = filled.Fill("country", lang, a2).value_or("");
+      else n = names.Apply("country", lang, a2, filled.Apply("country", lang, a2, cldr));
+      if (n.empty()) missing += (missing.empty() ? "" : " ") + lang;
+      else if (!CleanName(n)) unclean += (unclean.empty() ? "" : " ") + lang;
+      c.name[lang] = n;
     }
-    if (auto b = BorrowedFlags().find(a2); b != BorrowedFlags().end()) {
-      set.skipped.push_back({a2, "its flag in the flag set is the flag of " + b->second});
-      continue;
-    }
-    c.name["en"] = common.empty() ? name : common;
-    std::string missing;
-    for (auto& [lang, cat] : catalogs) {
-      auto t = common.empty() ? cat.end() : cat.find(common);
-      if (t == cat.end()) t = cat.find(name);
-      if (t == cat.end()) missing += (missing.empty() ? "" : " ") + lang;
-      else c.name[lang] = t->second;
-    }
-    if (!missing.empty()) {
-      set.skipped.push_back({a2, "no name in: " + missing});
-      continue;
-    }
-    for (auto& [lang, n] : c.name) {
-      auto names = DisplayNames().find(lang);
-      if (names != DisplayNames().end())
-        if (auto d = names->second.find(a2); d != names->second.end()) n = d->second;
-      n = CapitaliseFirst(n);
-    }
-    bool clean = true;
-    for (auto& [lang, n] : c.name) clean = clean && CleanName(n);
-    if (!clean) {
-      set.skipped.push_back({a2, "a name has a TAB, line break, stray blank or bad UTF-8"});
+    if (!missing.empty() || !unclean.empty()) {
+      skip(a2, !missing.empty() ? "no name in: " + missing : "a name has a TAB, line break, stray blank or bad UTF-8 in: " + unclean);
       continue;
     }
     auto region = Regions().find(a2);
     c.region = region == Regions().end() ? "" : region->second;
-    found.push_back(std::move(c));
+    c.continent = CldrContinent(a2);
+    if (auto facts = CldrTerritoryFacts(a2)) c.familiarity = FamiliarityScore(facts->population, facts->gdp);
+    set.countries.push_back(std::move(c));
   }
-  std::sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.numeric < b.numeric; });
+  // Most familiar first; the code breaks ties so the order never depends on the list's.
+  std::sort(set.countries.begin(), set.countries.end(), [](const GeoCountry& a, const GeoCountry& b) {
+    return a.familiarity != b.familiarity ? a.familiarity > b.familiarity : a.alpha2 < b.alpha2;
+  });
+  auto& cs = set.countries;
+  std::map<std::string, std::size_t> indexOf;
+  for (std::size_t i = 0; i < cs.size(); ++i) indexOf[cs[i].alpha2] = i;
 
-  std::vector<std::optional<Thumb>> thumbs;
-  for (const FlagCountry& c : found) {
-    auto bytes = ReadFile(c.flag);
-    thumbs.push_back(bytes ? MakeThumb(*bytes) : std::nullopt);
-  }
-  auto distance = [&](std::size_t a, std::size_t b) {
-    if (!thumbs[a] || !thumbs[b]) return 255.0f;
-    return ThumbDistance(*thumbs[a], *thumbs[b]);
-  };
-
-  // One question per design: of two copies of one flag, the lower code keeps it.
-  std::vector<bool> keep(found.size(), true);
-  for (std::size_t i = 0; i < found.size(); ++i)
-    for (std::size_t j = 0; j < i && keep[i]; ++j)
-      if (keep[j] && distance(i, j) < kSameFlag) {
-        keep[i] = false;
-        set.skipped.push_back({found[i].alpha2, "its flag in the flag set looks the same as " + found[j].alpha2});
-      }
-  std::vector<std::size_t> origin;
-  for (std::size_t i = 0; i < found.size(); ++i)
-    if (keep[i]) {
-      origin.push_back(i);
-      set.countries.push_back(found[i]);
+  // --- Flags -----------------------------------------------------------------------------------
+  for (const auto& [code, rule] : flagRules)
+    if (!indexOf.count(code) && !leftOut["country"].count(code))
+      set.stale.push_back((src.tablesDir / "flags.tsv").string() + ": " + code + " is not a country the quiz asks about");
+  for (GeoCountry& c : cs) {
+    auto rule = flagRules.find(c.alpha2);
+    if (rule != flagRules.end() && rule->second.action == "leave out") {
+      skip(c.alpha2, "flag left out: " + rule->second.why);
+      continue;
     }
-  const auto& cs = set.countries;
-  auto lookAlike = [&](std::size_t a, std::size_t b) { return distance(origin[a], origin[b]) < kLookAlike; };
-  auto nameLen = [&](std::size_t i) { return static_cast<long>(cs[i].name.at("en").size()); };
+    fs::path flag = src.flagsDir / (c.alpha2 + ".png");
+    if (rule != flagRules.end() && !src.needPictures) flag = src.flagsDir / (c.alpha2 + ".png");
+    else if (rule != flagRules.end()) {
+      flag = src.replacedFlagsDir / (c.alpha2 + ".png");
+      std::error_code ec;
+      if (!fs::is_regular_file(flag, ec))
+        throw std::runtime_error("flags.tsv replaces the flag of " + c.alpha2 + " but " + flag.string() + " is missing");
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(flag, ec)) {
+      skip(c.alpha2, "no flag picture");
+      continue;
+    }
+    c.flag = flag;
+  }
+  std::vector<std::optional<Thumb>> thumbs(cs.size());
+  for (std::size_t i = 0; i < cs.size(); ++i)
+    if (!cs[i].flag.empty())
+      if (auto bytes = ReadFile(cs[i].flag)) thumbs[i] = MakeThumb(*bytes);
+  // One question per design: of two copies of one flag, the better-known country keeps it
+  // (countries are in familiarity order, so that is the lower index).
+  for (auto [i, j] : ClosePairs(thumbs, kSameFlagDistance)) {
+    if (cs[i].flag.empty() || cs[j].flag.empty()) continue;
+    cs[j].flag.clear();
+    skip(cs[j].alpha2, "its flag in the flag set looks the same as " + cs[i].alpha2 + "'s (not yet in flags.tsv)");
+  }
+  std::set<std::pair<std::size_t, std::size_t>> lookAlike;
+  for (auto [i, j] : ClosePairs(thumbs, kLookAlikeDistance)) {
+    lookAlike.insert({i, j});
+    lookAlike.insert({j, i});
+  }
 
-  for (std::size_t i = 0; i < cs.size(); ++i) {
-    FlagQuestion q;
-    q.id = kGeographyIdBase + cs[i].numeric;
-    q.country = i;
-    SplitMix64 rng{0x51B0F1A6C0FFEEull ^ static_cast<std::uint64_t>(q.id)};
+  // --- Capitals --------------------------------------------------------------------------------
+  std::map<std::string, std::string> misc = ReadMiscCountries(src.miscCountries);
+  std::map<std::string, std::unordered_map<std::string, std::string>> atlasCatalogs;
+  for (std::string_view l : kLanguages) {
+    if (l == "en" || l == "id") continue;  // English is the atlas's own; Indonesian has no catalog
+    std::string dir = IcuLocaleFor(l);
+    atlasCatalogs[std::string(l)] = LoadMoCatalog(src.localeDir / dir / "LC_MESSAGES" / "kgeography.mo", true);
+  }
+  std::map<std::string, std::set<std::string>> atlasContinents;  // alpha-2 -> continent codes
+  for (const auto& [code, file] : ContinentMaps())
+    for (const AtlasDivision& d : ReadAtlasMap(src.atlasDir / file))
+      if (!d.ignored)
+        if (auto a = a2ByAtlasName.find(d.name); a != a2ByAtlasName.end()) atlasContinents[a->second].insert(code);
 
-    auto byLength = [&](std::vector<std::size_t> v) {
-      std::sort(v.begin(), v.end(), [&](std::size_t a, std::size_t b) {
-        long da = std::labs(nameLen(a) - nameLen(i)), db = std::labs(nameLen(b) - nameLen(i));
-        return da != db ? da < db : cs[a].numeric < cs[b].numeric;
-      });
-      return v;
-    };
-    std::vector<std::size_t> region, all;
-    for (std::size_t j = 0; j < cs.size(); ++j) {
-      if (j == i || lookAlike(i, j)) continue;
-      all.push_back(j);
+  std::set<std::string> seenCapital;
+  std::set<std::string> atlasCountries;  // the atlas's countries: the options of a capital question
+  for (const AtlasDivision& d : ReadAtlasMap(src.atlasDir / "world.kgm")) {
+    if (d.ignored || d.capital.empty()) continue;
+    auto a = a2ByAtlasName.find(d.name);
+    if (a != a2ByAtlasName.end()) atlasCountries.insert(a->second);
+    if (a == a2ByAtlasName.end()) {
+      skip(d.name, "capital: the atlas's country is not in the country list");
+      continue;
+    }
+    const std::string& a2 = a->second;
+    auto ci = indexOf.find(a2);
+    if (ci == indexOf.end() || !seenCapital.insert(a2).second) continue;
+    GeoCountry& c = cs[ci->second];
+    if (auto lo = leftOut["capital"].find(a2); lo != leftOut["capital"].end()) {
+      skip(a2, "capital left out: " + lo->second);
+      continue;
+    }
+    auto m = misc.find(a2);
+    if (m == misc.end()) {
+      skip(a2, "capital: only the atlas names one (" + d.capital + "); the country list lacks " + a2);
+      continue;
+    }
+    if (auto why = CapitalDisagreement(d.capital, m->second)) {
+      skip(a2, "capital disagrees: " + *why);
+      continue;
+    }
+    std::map<std::string, std::string> capital;
+    std::string missing;
+    for (std::string_view l : kLanguages) {
+      std::string lang(l);
+      std::string source;
+      if (lang == "en") source = d.capital;
+      else if (lang == "id") source = d.capital;  // the international form, unless hand_filled.tsv says otherwise
+      else if (auto t = atlasCatalogs[lang].find("world.kgm\x04" + d.capital); t != atlasCatalogs[lang].end()) source = t->second;
+      std::string n = source.empty() ? filled.Fill("capital", lang, a2).value_or("")
+                                     : names.Apply("capital", lang, a2, filled.Apply("capital", lang, a2, source));
+      if (n.empty() || !CleanName(n)) missing += (missing.empty() ? "" : " ") + lang;
+      capital[lang] = n;
+    }
+    if (!missing.empty()) {
+      skip(a2, "capital " + d.capital + " has no name in: " + missing);
+      continue;
+    }
+    c.capital = capital;
+  }
+
+  // --- Questions -------------------------------------------------------------------------------
+  std::vector<GeoQuestion> made;
+  auto clashes = [&](std::size_t j, std::size_t answer, const std::vector<std::size_t>& chosen) {
+    for (std::string_view l : kLanguages) {
+      const std::string& n = cs[j].name.at(std::string(l));
+      if (n == cs[answer].name.at(std::string(l))) return true;
+      for (std::size_t p : chosen)
+        if (n == cs[p].name.at(std::string(l))) return true;
+    }
+    return false;
+  };
+  // Three wrong countries: from the same region first, then from anywhere.
+  auto wrongCountries = [&](std::size_t i, const std::vector<std::size_t>& pool,
+                            const std::function<double(std::size_t)>& dist, std::uint64_t seed,
+                            const std::function<bool(std::size_t)>& alsoExcluded) {
+    std::vector<std::size_t> chosen;
+    std::vector<std::size_t> region, world;
+    for (std::size_t j : pool) {
+      world.push_back(j);
       if (!cs[i].region.empty() && cs[j].region == cs[i].region) region.push_back(j);
     }
-    // Candidates: the same region's closest names by length, shuffled; then the rest of the
-    // world by length, so a small region still fills its three options.
-    std::vector<std::size_t> order = byLength(region);
-    if (order.size() > kClosestByLength) order.resize(kClosestByLength);
-    for (std::size_t k = order.size(); k > 1; --k) std::swap(order[k - 1], order[rng.Below(k)]);
-    for (std::size_t j : byLength(all))
-      if (std::find(order.begin(), order.end(), j) == order.end()) order.push_back(j);
-
-    std::size_t picked = 0;
-    for (std::size_t j : order) {
-      if (picked == 3) break;
-      bool clash = false;
-      for (std::string_view lang : kLanguages) {
-        const std::string& n = cs[j].name.at(std::string(lang));
-        clash = clash || n == cs[i].name.at(std::string(lang));
-        for (std::size_t p = 0; p < picked; ++p) clash = clash || n == cs[q.wrong[p]].name.at(std::string(lang));
+    for (const auto* p : {&region, &world}) {
+      if (chosen.size() == 3) break;
+      for (;;) {
+        auto more = PickWrong(
+            i, *p, dist,
+            [&](std::size_t j) {
+              return alsoExcluded(j) || clashes(j, i, chosen) || std::find(chosen.begin(), chosen.end(), j) != chosen.end();
+            },
+            1, p == &region ? 8 : 12, seed++);
+        if (more.empty()) break;
+        chosen.push_back(more[0]);
+        if (chosen.size() == 3) break;
       }
-      if (!clash) q.wrong[picked++] = j;
     }
-    if (picked < 3) throw std::runtime_error("cannot find three distinct options for " + cs[i].alpha2);
-    set.questions.push_back(q);
+    if (chosen.size() < 3) throw std::runtime_error("cannot find three distinct options for " + cs[i].alpha2);
+    return chosen;
+  };
+
+  std::vector<std::size_t> flagPool, statePool;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    if (atlasCountries.count(cs[i].alpha2)) statePool.push_back(i);
+    if (!cs[i].flag.empty()) flagPool.push_back(i);
+  }
+  auto nameLen = [&](std::size_t i) { return static_cast<double>(cs[i].name.at("en").size()); };
+
+  for (std::size_t i : flagPool) {
+    GeoQuestion q;
+    q.id = kFlagIdBase + cs[i].numeric;
+    q.form = GeoForm::kFlag;
+    q.country = i;
+    q.picture = PictureNameFor(cs[i]);
+    auto wrong = wrongCountries(
+        i, flagPool, [&](std::size_t j) { return std::fabs(nameLen(j) - nameLen(i)); },
+        0x51B0F1A6C0FFEEull ^ static_cast<std::uint64_t>(q.id), [&](std::size_t j) { return lookAlike.count({i, j}) > 0; });
+    for (std::string_view l : kLanguages) {
+      std::string lang(l);
+      q.text[lang] = {TextsFor(lang).flag, cs[i].name.at(lang), cs[wrong[0]].name.at(lang), cs[wrong[1]].name.at(lang),
+                      cs[wrong[2]].name.at(lang)};
+    }
+    made.push_back(std::move(q));
+  }
+
+  std::vector<std::string> continentCodes;
+  for (const auto& [code, file] : ContinentMaps()) continentCodes.push_back(code);
+  std::map<std::string, std::map<std::string, std::string>> continentName;  // code -> lang -> name
+  for (const std::string& code : continentCodes)
+    for (std::string_view l : kLanguages) {
+      std::string lang(l);
+      std::string n = names.Apply("continent", lang, code, CldrRegionName(code, lang));
+      if (n.empty()) throw std::runtime_error("CLDR has no " + lang + " name for continent " + code);
+      continentName[code][lang] = n;
+    }
+
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    const GeoCountry& c = cs[i];
+    if (c.capital.empty()) continue;
+    // A capital that shares its country's name in some language gives the answer away.
+    std::string giveaway;
+    for (std::string_view l : kLanguages)
+      if (Fold(c.capital.at(std::string(l))) == Fold(c.name.at(std::string(l)))) giveaway = std::string(l);
+    if (!giveaway.empty()) {
+      skip(c.alpha2, "capital question left out: in " + giveaway + " the capital and the country share a name");
+    } else {
+      GeoQuestion q;
+      q.id = kCapitalIdBase + c.numeric;
+      q.form = GeoForm::kCapital;
+      q.country = i;
+      q.picture = "NONE";
+      auto wrong = wrongCountries(
+          i, statePool, [&](std::size_t j) { return std::fabs(cs[j].familiarity - c.familiarity); },
+          0xCA9171A1ull ^ static_cast<std::uint64_t>(q.id), [](std::size_t) { return false; });
+      for (std::string_view l : kLanguages) {
+        std::string lang(l);
+        q.text[lang] = {WithCity(TextsFor(lang).capital, c.capital.at(lang)), c.name.at(lang),
+                        cs[wrong[0]].name.at(lang), cs[wrong[1]].name.at(lang), cs[wrong[2]].name.at(lang)};
+      }
+      made.push_back(std::move(q));
+    }
+
+    // The continent, when CLDR and the atlas's continent maps agree on exactly one.
+    auto atlas = atlasContinents.find(c.alpha2);
+    std::string why;
+    if (c.continent == "013" || c.continent == "029")
+      why = "Central America and the Caribbean count to North America in some schools and to one America in others";
+    else if (c.continent.empty()) why = "CLDR places it on no continent";
+    else if (atlas == atlasContinents.end()) why = "the atlas's continent maps do not list it";
+    else if (atlas->second.size() != 1) why = "the atlas puts it on more than one continent";
+    else if (*atlas->second.begin() != c.continent) why = "CLDR and the atlas put it on different continents";
+    if (!why.empty()) {
+      skip(c.alpha2, "continent question left out: " + why);
+      continue;
+    }
+    GeoQuestion q;
+    q.id = kContinentIdBase + c.numeric;
+    q.form = GeoForm::kContinent;
+    q.country = i;
+    q.picture = "NONE";
+    std::vector<std::size_t> others;
+    for (std::size_t k = 0; k < continentCodes.size(); ++k)
+      if (continentCodes[k] != c.continent) others.push_back(k);
+    auto wrong = PickWrong(
+        continentCodes.size(), others, [](std::size_t) { return 0.0; }, [](std::size_t) { return false; }, 3,
+        others.size(), 0xC0171E17ull ^ static_cast<std::uint64_t>(q.id));
+    for (std::string_view l : kLanguages) {
+      std::string lang(l);
+      q.text[lang] = {WithCity(TextsFor(lang).continent, c.capital.at(lang)), continentName[c.continent][lang],
+                      continentName[continentCodes[wrong[0]]][lang], continentName[continentCodes[wrong[1]]][lang],
+                      continentName[continentCodes[wrong[2]]][lang]};
+    }
+    made.push_back(std::move(q));
+  }
+
+  // --- Order: most familiar country first, one country's questions kept apart ----------------
+  std::sort(made.begin(), made.end(), [](const GeoQuestion& a, const GeoQuestion& b) { return a.id < b.id; });
+  std::vector<double> fam;
+  std::vector<std::string> who;
+  for (const GeoQuestion& q : made) {
+    // Flags before capitals before continents for one country: the flag is the easiest.
+    fam.push_back(cs[q.country].familiarity - 0.01 * static_cast<int>(q.form));
+    who.push_back(cs[q.country].alpha2);
+  }
+  for (std::size_t k : OrderQuestions(fam, who, 5)) set.questions.push_back(made[k]);
+
+  for (NameTable* t : {&names, &filled}) {
+    for (const std::string& s : t->Stale()) set.stale.push_back(s);
+    for (const NameEntry& e : t->entries())
+      if (t == &filled && e.used && e.changed)
+        set.handFilled.push_back(e.kind + " " + e.lang + " " + e.key + " \"" + e.name + "\"" +
+                                 (e.sourceName.empty() ? "" : " (the source says \"" + e.sourceName + "\")"));
   }
   return set;
 }
 
-std::string GeographyTsv(const FlagSet& set, std::string_view lang) {
+std::string GeographyTsv(const GeoSet& set, std::string_view lang) {
   const std::string l(lang);
+  TextsFor(lang);
   std::string out =
-      "# Generated by qb_flags from iso-codes and iso-flags-png-320x240; do not edit.\n"
+      "# Generated by qb_flags from CLDR (ICU), iso-codes, iso-flags-png-320x240, kgeography-data and\n"
+      "# miscfiles, with the tables in content/geography; do not edit.\n"
       "# id\tpicture\tquestion\tright\twrong1\twrong2\twrong3\n";
-  const std::string text(FlagQuestionText(lang));
-  for (const FlagQuestion& q : set.questions) {
-    const FlagCountry& c = set.countries[q.country];
-    out += std::to_string(q.id) + "\t" + PictureNameFor(c) + "\t" + text + "\t" + c.name.at(l);
-    for (std::size_t w : q.wrong) out += "\t" + set.countries[w].name.at(l);
+  for (const GeoQuestion& q : set.questions) {
+    const auto& t = q.text.at(l);
+    out += std::to_string(q.id) + "\t" + q.picture;
+    for (const std::string& f : t) out += "\t" + f;
     out += "\n";
   }
   return out;

@@ -7,7 +7,7 @@
 
 namespace qbtools {
 
-std::unordered_map<std::string, std::string> ParseMoCatalog(std::string_view b) {
+std::unordered_map<std::string, std::string> ParseMoCatalog(std::string_view b, bool withContext) {
   if (b.size() < 20) throw std::runtime_error("too short for a .mo header");
   auto raw = [&](std::size_t off) -> std::uint32_t {
     if (off + 4 > b.size()) throw std::runtime_error("offset past the end of the catalog");
@@ -41,7 +41,7 @@ std::unordered_map<std::string, std::string> ParseMoCatalog(std::string_view b) 
   for (std::uint32_t i = 0; i < n; ++i) {
     std::string_view id = str(origTable, i), tr = str(transTable, i);
     if (id.empty()) continue;                              // the catalog's own header entry
-    if (id.find('\x04') != std::string_view::npos) continue;  // msgctxt entry
+    if (!withContext && id.find('\x04') != std::string_view::npos) continue;  // msgctxt entry
     id = id.substr(0, id.find('\0'));
     tr = tr.substr(0, tr.find('\0'));
     if (tr.empty()) continue;
@@ -50,11 +50,11 @@ std::unordered_map<std::string, std::string> ParseMoCatalog(std::string_view b) 
   return out;
 }
 
-std::unordered_map<std::string, std::string> LoadMoCatalog(const std::filesystem::path& path) {
+std::unordered_map<std::string, std::string> LoadMoCatalog(const std::filesystem::path& path, bool withContext) {
   auto bytes = ReadFile(path);
   if (!bytes) throw std::runtime_error("cannot read " + path.string());
   try {
-    return ParseMoCatalog(*bytes);
+    return ParseMoCatalog(*bytes, withContext);
   } catch (const std::exception& e) {
     throw std::runtime_error(path.string() + ": " + e.what());
   }

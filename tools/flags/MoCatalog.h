@@ -1,4 +1,4 @@
-// Reader for gettext's compiled message catalogs (.mo), enough for iso-codes' country names.
+// Reader for gettext's compiled message catalogs (.mo), enough for iso-codes' country names and KDE's atlas and element catalogs.
 #pragma once
 
 #include <filesystem>
@@ -8,9 +8,10 @@
 
 namespace qbtools {
 
-// msgid -> msgstr. Entries with a context are skipped; plural entries keep their first forms.
-// Throws std::runtime_error on a file that is not a well-formed catalog.
-std::unordered_map<std::string, std::string> ParseMoCatalog(std::string_view bytes);
-std::unordered_map<std::string, std::string> LoadMoCatalog(const std::filesystem::path& path);
+// msgid -> msgstr; plural entries keep their first forms. Entries with a context are skipped, or
+// with `withContext` kept under "context\x04msgid". Throws std::runtime_error on a file that is
+// not a well-formed catalog.
+std::unordered_map<std::string, std::string> ParseMoCatalog(std::string_view bytes, bool withContext = false);
+std::unordered_map<std::string, std::string> LoadMoCatalog(const std::filesystem::path& path, bool withContext = false);
 
 }  // namespace qbtools
