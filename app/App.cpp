@@ -60,42 +60,74 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
         else if (a == "--window") o.window = true;
         else if (a == "--test-mode") o.testMode = true;
         else if (a == "--demo") o.demo = true;
-        else if (a == "--help" || a == "-h") { error = "help"; return std::nullopt; }
-        else if (a == "--pace") {
+        else if (a == "--help" || a == "-h") {
+            error = "help";
+            return std::nullopt;
+        } else if (a == "--pace") {
             if (!(v = need(i, "--pace"))) return std::nullopt;
             if (*v == "real") o.realPace = true;
-            else if (*v != "fast") { error = "--pace must be fast or real"; return std::nullopt; }
-        } else if (a == "--script") { if (!(v = need(i, "--script"))) return std::nullopt; o.script = *v; }
-        else if (a == "--home") { if (!(v = need(i, "--home"))) return std::nullopt; o.home = *v; }
-        else if (a == "--data") { if (!(v = need(i, "--data"))) return std::nullopt; o.data = *v; }
-        else if (a == "--seed") {
+            else if (*v != "fast") {
+                error = "--pace must be fast or real";
+                return std::nullopt;
+            }
+        } else if (a == "--script") {
+            if (!(v = need(i, "--script"))) return std::nullopt;
+            o.script = *v;
+        } else if (a == "--home") {
+            if (!(v = need(i, "--home"))) return std::nullopt;
+            o.home = *v;
+        } else if (a == "--data") {
+            if (!(v = need(i, "--data"))) return std::nullopt;
+            o.data = *v;
+        } else if (a == "--seed") {
             if (!(v = need(i, "--seed"))) return std::nullopt;
             char* end = nullptr;
             unsigned long long n = std::strtoull(v->c_str(), &end, 10);
-            if (v->empty() || *end) { error = "--seed must be a whole number"; return std::nullopt; }
+            if (v->empty() || *end) {
+                error = "--seed must be a whole number";
+                return std::nullopt;
+            }
             o.seed = n;
-        } else if (a == "--lang") { if (!(v = need(i, "--lang"))) return std::nullopt; o.lang = *v; }
-        else if (a == "--clock") {
+        } else if (a == "--lang") {
+            if (!(v = need(i, "--lang"))) return std::nullopt;
+            o.lang = *v;
+        } else if (a == "--clock") {
             if (!(v = need(i, "--clock"))) return std::nullopt;
-            if (!ParseLocalTime(*v)) { error = "--clock must be \"YYYY-MM-DD HH:MM:SS\""; return std::nullopt; }
+            if (!ParseLocalTime(*v)) {
+                error = "--clock must be \"YYYY-MM-DD HH:MM:SS\"";
+                return std::nullopt;
+            }
             o.clock = *v;
         } else if (a == "--screen") {
             if (!(v = need(i, "--screen"))) return std::nullopt;
             int w = 0, h = 0;
             char x = 0, tail = 0;
-            if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &tail) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 ||
-                w > 8192 || h > 8192) {
+            if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &tail) != 3 || (x != 'x' && x != 'X') || w < 16 ||
+                h < 16 || w > 8192 || h > 8192) {
                 error = "--screen must be WxH";
                 return std::nullopt;
             }
             o.screenW = w;
             o.screenH = h;
-        } else if (a == "--settings") { if (!(v = need(i, "--settings"))) return std::nullopt; o.settings = *v; }
-        else if (a == "--config-host") { if (!(v = need(i, "--config-host"))) return std::nullopt; o.configHost = *v; }
-        else if (a == "--picture-host") { if (!(v = need(i, "--picture-host"))) return std::nullopt; o.pictureHost = *v; }
-        else if (a == "--ads") { if (!(v = need(i, "--ads"))) return std::nullopt; o.ads = *v; }
-        else if (a == "--events") { if (!(v = need(i, "--events"))) return std::nullopt; o.events = *v; }
-        else { error = "unknown option " + a; return std::nullopt; }
+        } else if (a == "--settings") {
+            if (!(v = need(i, "--settings"))) return std::nullopt;
+            o.settings = *v;
+        } else if (a == "--config-host") {
+            if (!(v = need(i, "--config-host"))) return std::nullopt;
+            o.configHost = *v;
+        } else if (a == "--picture-host") {
+            if (!(v = need(i, "--picture-host"))) return std::nullopt;
+            o.pictureHost = *v;
+        } else if (a == "--ads") {
+            if (!(v = need(i, "--ads"))) return std::nullopt;
+            o.ads = *v;
+        } else if (a == "--events") {
+            if (!(v = need(i, "--events"))) return std::nullopt;
+            o.events = *v;
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
     }
     if (!o.script.empty() && !o.window) o.headless = true;
     if (o.screenW == 0) {

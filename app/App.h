@@ -21,13 +21,13 @@ struct FrontEnd;
 struct AppOptions {
     bool headless = false;
     bool realPace = false;
-    std::string script;      // "" none, "-" standard input
+    std::string script;  // "" none, "-" standard input
     bool window = false;
     std::string home;
     std::string data;
     std::optional<uint64_t> seed;
-    std::string lang;        // device language name; "" from the environment
-    std::string clock;       // "YYYY-MM-DD HH:MM:SS"; "" real time
+    std::string lang;   // device language name; "" from the environment
+    std::string clock;  // "YYYY-MM-DD HH:MM:SS"; "" real time
     int screenW = 0, screenH = 0;
     std::string settings;
     std::optional<std::string> configHost;

@@ -44,7 +44,11 @@ std::vector<std::string> Tokenize(const std::string& line, bool& ok) {
                     i += 2;
                     continue;
                 }
-                if (line[i] == '"') { closed = true; ++i; break; }
+                if (line[i] == '"') {
+                    closed = true;
+                    ++i;
+                    break;
+                }
                 tok += line[i++];
             }
             if (!closed) ok = false;
@@ -58,12 +62,18 @@ std::vector<std::string> Tokenize(const std::string& line, bool& ok) {
 
 void FindNamed(GameObject* g, const std::string& name, bool onScreenOnly, GameObject*& found) {
     if (found) return;
-    if (g->name == name && (!onScreenOnly || IsOnScreen(g))) { found = g; return; }
+    if (g->name == name && (!onScreenOnly || IsOnScreen(g))) {
+        found = g;
+        return;
+    }
     for (auto& c : g->children()) FindNamed(c.get(), name, onScreenOnly, found);
 }
 
 std::string FirstText(GameObject* g, bool& has) {
-    if (auto* t = g->GetComponent<Text>(); t && t->isActiveAndEnabled()) { has = true; return t->text; }
+    if (auto* t = g->GetComponent<Text>(); t && t->isActiveAndEnabled()) {
+        has = true;
+        return t->text;
+    }
     for (auto& c : g->children())
         if (c->activeInHierarchy()) {
             std::string s = FirstText(c.get(), has);
@@ -99,9 +109,7 @@ public:
             if (tok.empty()) continue;
             try {
                 Execute(tok);
-            } catch (const ScriptError& err) {
-                return Fail(err.status, err.message);
-            }
+            } catch (const ScriptError& err) { return Fail(err.status, err.message); }
             if (ctx_.platform->quitRequested()) {
                 if (!quitByScript_) std::cerr << "driver: the game quit at line " << lineNo_ << "\n";
                 return kOk;
@@ -162,15 +170,22 @@ private:
 
     void Execute(const std::vector<std::string>& t) {
         const std::string& cmd = t[0];
-        if (cmd == "wait") { Args(t, 2, 2); Frames(FramesFor(Number(t[1], "seconds"))); }
-        else if (cmd == "frames") { Args(t, 2, 2); Frames(long(Number(t[1], "frame count"))); }
-        else if (cmd == "until-log") {
+        if (cmd == "wait") {
+            Args(t, 2, 2);
+            Frames(FramesFor(Number(t[1], "seconds")));
+        } else if (cmd == "frames") {
+            Args(t, 2, 2);
+            Frames(long(Number(t[1], "frame count")));
+        } else if (cmd == "until-log") {
             Args(t, 2, 3);
             double limit = t.size() > 2 ? Number(t[2], "seconds") : 60;
             long maxFrames = FramesFor(limit);
             for (long i = 0;; ++i) {
                 for (; logCursor_ < ctx_.logLines.size(); ++logCursor_)
-                    if (ctx_.logLines[logCursor_].find(t[1]) != std::string::npos) { ++logCursor_; return; }
+                    if (ctx_.logLines[logCursor_].find(t[1]) != std::string::npos) {
+                        ++logCursor_;
+                        return;
+                    }
                 if (i >= maxFrames || ctx_.platform->quitRequested())
                     ExpectFail(Format("expected a log line containing \"{0}\" within {1} s, found none", t[1], limit));
                 Frames(1);
@@ -185,8 +200,10 @@ private:
                     ExpectFail(Format("expected {0} on screen within {1} s, it was not", t[1], limit));
                 Frames(1);
             }
-        } else if (cmd == "tap") { Args(t, 2, 2); TapObject(t[1]); }
-        else if (cmd == "press") {
+        } else if (cmd == "tap") {
+            Args(t, 2, 2);
+            TapObject(t[1]);
+        } else if (cmd == "press") {
             Args(t, 2, 2);
             GameObject* g = Find(t[1]);
             if (!g) Error(t[1] + " is not on screen");
@@ -232,14 +249,22 @@ private:
                 if (!g) continue;
                 bool has = false;
                 std::string text = StripRichText(FirstText(g, has));
-                if ((text == *right) == (t[1] == "right")) { TapObject(g->name); return; }
+                if ((text == *right) == (t[1] == "right")) {
+                    TapObject(g->name);
+                    return;
+                }
             }
             Error("answer: no matching option is on screen");
         } else if (cmd == "app") {
             Args(t, 2, 3);
-            if (t[1] == "pause" && t.size() == 2) { e_.SendApplicationFocus(false); e_.SendApplicationPause(true); }
-            else if (t[1] == "resume" && t.size() == 2) { e_.SendApplicationPause(false); e_.SendApplicationFocus(true); }
-            else if (t[1] == "focus" && t.size() == 3 && (t[2] == "on" || t[2] == "off")) e_.SendApplicationFocus(t[2] == "on");
+            if (t[1] == "pause" && t.size() == 2) {
+                e_.SendApplicationFocus(false);
+                e_.SendApplicationPause(true);
+            } else if (t[1] == "resume" && t.size() == 2) {
+                e_.SendApplicationPause(false);
+                e_.SendApplicationFocus(true);
+            } else if (t[1] == "focus" && t.size() == 3 && (t[2] == "on" || t[2] == "off"))
+                e_.SendApplicationFocus(t[2] == "on");
             else Error("app takes pause, resume, focus on or focus off");
         } else if (cmd == "clock") {
             Args(t, 2, 2);
@@ -335,22 +360,30 @@ private:
             Args(t, 3, 3);
             bool seen = false;
             for (auto& l : ctx_.logLines)
-                if (l.find(t[2]) != std::string::npos) { seen = true; break; }
+                if (l.find(t[2]) != std::string::npos) {
+                    seen = true;
+                    break;
+                }
             if (seen != (what == "log"))
                 ExpectFail(Format(what == "log" ? "expected a log line containing \"{0}\", found none"
-                                                : "expected no log line containing \"{0}\", found one", t[2]));
+                                                : "expected no log line containing \"{0}\", found one",
+                                  t[2]));
         } else Error("unknown expect form: " + what);
     }
 
     void DumpTree(GameObject* g, int depth) {
         bool has = false;
         std::string text = FirstTextOwn(g, has);
-        std::cout << std::string(size_t(depth) * 2, ' ') << g->name << (g->activeInHierarchy() ? " [active]" : " [inactive]")
-                  << (IsOnScreen(g) ? " [visible]" : "") << (has ? " \"" + text + "\"" : "") << "\n";
+        std::cout << std::string(size_t(depth) * 2, ' ') << g->name
+                  << (g->activeInHierarchy() ? " [active]" : " [inactive]") << (IsOnScreen(g) ? " [visible]" : "")
+                  << (has ? " \"" + text + "\"" : "") << "\n";
         for (auto& c : g->children()) DumpTree(c.get(), depth + 1);
     }
     static std::string FirstTextOwn(GameObject* g, bool& has) {
-        if (auto* t = g->GetComponent<Text>()) { has = true; return t->text; }
+        if (auto* t = g->GetComponent<Text>()) {
+            has = true;
+            return t->text;
+        }
         return "";
     }
     void DumpTexts(GameObject* g) {

@@ -171,7 +171,8 @@ void InstallFrontEnd(AppContext& ctx, bool window) {
 int RunWindow(AppContext& ctx) {
     FrontEnd* fe = ctx.frontEnd.get();
     if (!fe || !fe->screen) {
-        std::cerr << "quizbox: cannot open a window" << (fe && !fe->windowError.empty() ? ": " + fe->windowError : "") << "\n";
+        std::cerr << "quizbox: cannot open a window" << (fe && !fe->windowError.empty() ? ": " + fe->windowError : "")
+                  << "\n";
         return 2;
     }
     fe->inWindowLoop = true;

@@ -54,7 +54,8 @@ Image* Box(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, Col
 }
 
 Text* Label(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, const std::string& text, int fontSize,
-            Color c = Color::White(), TextAnchor align = TextAnchor::MiddleCenter, const std::string& font = "NotoSans-Bold") {
+            Color c = Color::White(), TextAnchor align = TextAnchor::MiddleCenter,
+            const std::string& font = "NotoSans-Bold") {
     auto* t = Node(name, parent, pos, size)->AddComponent<Text>();
     t->text = text;
     t->fontSize = fontSize;
@@ -97,7 +98,8 @@ GameObject* Cell(GameObject* canvas, int index, const std::string& name, const s
     auto* rt = cell->transform();
     rt->SetAnchors({0, 1}, {0, 1});
     rt->pivot = {0, 1};
-    rt->SetPos(kMargin + float(col) * (kCellW + kGap), -(kTop + float(row) * (kCellH + kGap / 2))).SetSize(kCellW, kCellH);
+    rt->SetPos(kMargin + float(col) * (kCellW + kGap), -(kTop + float(row) * (kCellH + kGap / 2)))
+        .SetSize(kCellW, kCellH);
     auto* bg = cell->AddComponent<Image>();
     bg->color = kCell;
     bg->raycastTarget = false;
@@ -135,7 +137,7 @@ void BuildGallery() {
     panel->border = {16, 16, 16, 16};
 
     int i = 0;
-    {   // Simple: a sprite, and the same sprite keeping its aspect in a wide rect.
+    {  // Simple: a sprite, and the same sprite keeping its aspect in a wide rect.
         auto* c = Cell(canvas, i++, "CellSimple", "Image: simple");
         auto* a = Box("SimpleImage", c, {-70, 0}, {120, 120}, Color::White());
         a->sprite = gradient;
@@ -144,7 +146,7 @@ void BuildGallery() {
         if (!b->sprite) b->sprite = gradient;
         b->preserveAspect = true;
     }
-    {   // Sliced: one piece of art at native size and stretched.
+    {  // Sliced: one piece of art at native size and stretched.
         auto* c = Cell(canvas, i++, "CellSliced", "Image: sliced");
         auto* small = Box("SlicedNative", c, {-120, 0}, {48, 48}, Color::White());
         small->sprite = panel;
@@ -152,13 +154,13 @@ void BuildGallery() {
         big->sprite = panel;
         big->type = Image::Type::Sliced;
     }
-    {   // Colour and alpha: overlapping translucent squares.
+    {  // Colour and alpha: overlapping translucent squares.
         auto* c = Cell(canvas, i++, "CellColour", "Colour and alpha");
         Box("Red", c, {-50, 20}, {110, 110}, {1, 0.2f, 0.2f, 0.7f});
         Box("Green", c, {0, -20}, {110, 110}, {0.2f, 1, 0.3f, 0.7f});
         Box("Blue", c, {50, 20}, {110, 110}, {0.25f, 0.4f, 1, 0.7f});
     }
-    {   // Horizontal fill at 50 %.
+    {  // Horizontal fill at 50 %.
         auto* c = Cell(canvas, i++, "CellFillH", "Fill: horizontal 50%");
         Box("Track", c, {0, 0}, {280, 60}, kWell);
         auto* f = Box("FillHorizontal", c, {0, 0}, {280, 60}, Color::Hex(0x4CC38A));
@@ -166,7 +168,7 @@ void BuildGallery() {
         f->fillMethod = Image::FillMethod::Horizontal;
         f->fillAmount = 0.5f;
     }
-    {   // Vertical fill at 50 %.
+    {  // Vertical fill at 50 %.
         auto* c = Cell(canvas, i++, "CellFillV", "Fill: vertical 50%");
         Box("Track", c, {0, 0}, {70, 140}, kWell);
         auto* f = Box("FillVertical", c, {0, 0}, {70, 140}, Color::Hex(0xE0A030));
@@ -174,7 +176,7 @@ void BuildGallery() {
         f->fillMethod = Image::FillMethod::Vertical;
         f->fillAmount = 0.5f;
     }
-    {   // Radial fills, clockwise from the top.
+    {  // Radial fills, clockwise from the top.
         auto* c = Cell(canvas, i++, "CellRadial", "Radial 25 / 50 / 75%");
         float amounts[3] = {0.25f, 0.5f, 0.75f};
         const char* names[3] = {"Radial25", "Radial50", "Radial75"};
@@ -188,7 +190,7 @@ void BuildGallery() {
             f->fillAmount = amounts[k];
         }
     }
-    {   // Rotation and scale through the transform.
+    {  // Rotation and scale through the transform.
         auto* c = Cell(canvas, i++, "CellTransform", "Rotation and scale");
         auto* r = Box("Rotated", c, {-90, 0}, {80, 80}, Color::Hex(0xD95D8C));
         r->transform()->localRotation = 30;
@@ -197,7 +199,7 @@ void BuildGallery() {
         auto* t = Label("RotatedText", c, {115, 0}, {120, 40}, "tilted", 28);
         t->transform()->localRotation = -20;
     }
-    {   // Canvas groups: alpha 0 hides a child completely, 0.5 halves it.
+    {  // Canvas groups: alpha 0 hides a child completely, 0.5 halves it.
         auto* c = Cell(canvas, i++, "CellGroup", "Group alpha 0 / 0.5");
         Box("HiddenFrame", c, {-70, 0}, {120, 120}, kWell);
         auto* g0 = Node("GroupHidden", c, {-70, 0}, {120, 120});
@@ -208,18 +210,19 @@ void BuildGallery() {
         g1->AddComponent<CanvasGroup>()->alpha = 0.5f;
         Box("HalfChild", g1, {0, 0}, {100, 100}, Color::Hex(0xFF00FF));
     }
-    {   // Siblings: the later one draws over the earlier one.
+    {  // Siblings: the later one draws over the earlier one.
         auto* c = Cell(canvas, i++, "CellOverlap", "Later sibling on top");
         Box("Earlier", c, {-30, 10}, {140, 110}, Color::Hex(0x3C7DD9));
         Box("Later", c, {30, -10}, {140, 110}, Color::Hex(0xF08A24));
     }
-    {   // Rich text: colours, sizes and bold in one line.
+    {  // Rich text: colours, sizes and bold in one line.
         auto* c = Cell(canvas, i++, "CellRich", "Rich text");
         Label("RichText", c, {0, 0}, {320, 150},
-              "Plain <color=#FF3B3B>red</color> <color=#4CE06A>green</color>\n<size=46>big</size> <size=22>small</size> <b>bold</b>",
+              "Plain <color=#FF3B3B>red</color> <color=#4CE06A>green</color>\n<size=46>big</size> "
+              "<size=22>small</size> <b>bold</b>",
               32, Color::White(), TextAnchor::MiddleCenter, "NotoSans-Regular");
     }
-    {   // Outlines: one, and two stacked (the second wraps the first).
+    {  // Outlines: one, and two stacked (the second wraps the first).
         auto* c = Cell(canvas, i++, "CellOutline", "Outline: one / two");
         auto* one = Label("OutlineOne", c, {0, 35}, {320, 70}, "One outline", 40);
         auto* o1 = one->gameObject()->AddComponent<Outline>();
@@ -233,35 +236,37 @@ void BuildGallery() {
         b->effectColor = Color::Black();
         b->effectDistance = {3, -3};
     }
-    {   // Best fit: a long sentence shrinks into a small box.
+    {  // Best fit: a long sentence shrinks into a small box.
         auto* c = Cell(canvas, i++, "CellBestFit", "Best fit");
         Box("BestFitBox", c, {0, 0}, {280, 110}, kWell);
-        auto* t = Label("BestFitText", c, {0, 0}, {280, 110}, "This sentence shrinks until all of it fits inside its box.", 60);
+        auto* t = Label("BestFitText", c, {0, 0}, {280, 110},
+                        "This sentence shrinks until all of it fits inside its box.", 60);
         t->bestFit = true;
         t->minSize = 10;
         t->maxSize = 60;
     }
-    {   // Word wrap inside the rect's width.
+    {  // Word wrap inside the rect's width.
         auto* c = Cell(canvas, i++, "CellWrap", "Wrapped text");
         auto* t = Label("WrappedText", c, {0, 0}, {300, 150},
                         "Words wrap at spaces inside their rect; a longwordwithoutanyspacebreaksbycharacter.", 22,
                         Color::White(), TextAnchor::UpperLeft, "NotoSans-Regular");
         t->lineSpacing = 1.1f;
     }
-    {   // The nine alignments in one box.
+    {  // The nine alignments in one box.
         auto* c = Cell(canvas, i++, "CellAlign", "Alignment");
         Box("AlignBox", c, {0, 0}, {300, 150}, kWell);
         const char* tags[9] = {"UL", "UC", "UR", "ML", "MC", "MR", "LL", "LC", "LR"};
         for (int k = 0; k < 9; ++k)
-            Label(std::string("Align") + tags[k], c, {0, 0}, {290, 140}, tags[k], 26, Color::Hex(0xF2D16B), TextAnchor(k));
+            Label(std::string("Align") + tags[k], c, {0, 0}, {290, 140}, tags[k], 26, Color::Hex(0xF2D16B),
+                  TextAnchor(k));
     }
-    {   // The Chinese interface words, from the fallback font, next to Latin text.
+    {  // The Chinese interface words, from the fallback font, next to Latin text.
         auto* c = Cell(canvas, i++, "CellChinese", "收起 / 展开");
         Label("Collapse", c, {-75, 20}, {150, 80}, "收起", 52);
         Label("Expand", c, {75, 20}, {150, 80}, "展开", 52);
         Label("Mixed", c, {0, -50}, {320, 44}, "Show more: 展开", 28, kLabel);
     }
-    {   // A button that counts its taps.
+    {  // A button that counts its taps.
         auto* c = Cell(canvas, i++, "CellButton", "Button");
         auto* img = Box("Button", c, {0, 15}, {220, 80}, Color::Hex(0x2F80ED));
         img->raycastTarget = true;
@@ -272,9 +277,10 @@ void BuildGallery() {
         Label("ButtonLabel", img->gameObject(), {0, 0}, {220, 80}, "Tap me", 34);
         auto* count = Label("TapCount", c, {0, -55}, {300, 36}, "Taps: 0", 24, kLabel);
         auto taps = std::make_shared<int>(0);
-        img->gameObject()->AddComponent<Button>()->onClick.AddListener([count, taps] { count->text = Format("Taps: {0}", ++*taps); });
+        img->gameObject()->AddComponent<Button>()->onClick.AddListener(
+            [count, taps] { count->text = Format("Taps: {0}", ++*taps); });
     }
-    {   // A toggle and its checkmark.
+    {  // A toggle and its checkmark.
         auto* c = Cell(canvas, i++, "CellToggle", "Toggle");
         auto* box = Box("Toggle", c, {-60, 0}, {80, 80}, kWell);
         box->raycastTarget = true;
@@ -287,7 +293,7 @@ void BuildGallery() {
             state->text = on ? "On" : "Off";
         });
     }
-    {   // Confetti, clipped to its cell.
+    {  // Confetti, clipped to its cell.
         auto* c = Cell(canvas, i++, "CellConfetti", "Confetti");
         c->AddComponent<RectMask2D>();
         auto* emitter = Node("Confetti", c, {0, -70}, {10, 10});
@@ -301,8 +307,8 @@ void BuildGallery() {
         ps->gravity = 700;
         ps->startSize = {10, 18};
         ps->spawnArea = {60, 0};
-        ps->startColors = {Color::Hex(0xFF5A5A), Color::Hex(0xFFD34D), Color::Hex(0x4CE06A), Color::Hex(0x5AA9F0),
-                           Color::Hex(0xC77DFF), Color::White()};
+        ps->startColors = {Color::Hex(0xFF5A5A), Color::Hex(0xFFD34D), Color::Hex(0x4CE06A),
+                           Color::Hex(0x5AA9F0), Color::Hex(0xC77DFF), Color::White()};
         ps->colorOverLifetime = {{0, Color::White()}, {0.75f, Color::White()}, {1, Color(1, 1, 1, 0)}};
     }
 
@@ -321,8 +327,8 @@ void BuildGallery() {
     lbg->raycastTarget = false;
     for (size_t k = 0; k < samples.size(); ++k) {
         auto* t = Label(std::string("Lang_") + samples[k].code, langs, {0, 0}, {1000, pitch},
-                        Format("<color=#F2D16B><b>{0}</b></color>  {1}", samples[k].code, samples[k].text), 26, Color::White(),
-                        TextAnchor::MiddleLeft, "NotoSans-Regular");
+                        Format("<color=#F2D16B><b>{0}</b></color>  {1}", samples[k].code, samples[k].text), 26,
+                        Color::White(), TextAnchor::MiddleLeft, "NotoSans-Regular");
         auto* rt = t->transform();
         rt->SetAnchors({0, 1}, {0, 1});
         rt->pivot = {0, 1};

@@ -42,7 +42,9 @@ struct Waiter : Behaviour {
 };
 struct Caller : Behaviour {
     int calls = 0;
-    void Start() override { CallLater("X", 1000, [this] { ++calls; }); }
+    void Start() override {
+        CallLater("X", 1000, [this] { ++calls; });
+    }
 };
 
 // Canvas, 20 panels, 5 groups in each, leaves under the groups until there are 2,000 objects.
@@ -77,7 +79,9 @@ struct Scene {
             switch (i % 6) {
                 case 0: TweenAnchorPos(rt, {500, 500}, 1000).SetEase(Ease::OutQuad); break;
                 case 1: TweenScale(rt, 1.2f, 0.8f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine); break;
-                case 2: TweenFade(rt->GetComponent<Image>(), 0.2f, 2).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::Linear); break;
+                case 2:
+                    TweenFade(rt->GetComponent<Image>(), 0.2f, 2).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::Linear);
+                    break;
                 case 3: TweenLocalRotate(rt, 3.5f, 0.8f).SetLoops(-1).SetEase(Ease::OutBack, 2); break;
                 case 4: TweenMove(rt, {1, 1, 0}, 1000); break;
                 case 5: TweenShakeRotation(rt, 0.75f, 7, 2, 180).SetLoops(-1); break;

@@ -26,7 +26,8 @@ public:
     // Decoded once and cached by name; nothing (and a warning) when missing or undecodable.
     SpritePtr LoadSprite(const std::string& name);
     // A sprite from bytes that came from elsewhere (a download); not cached.
-    static SpritePtr SpriteFromBytes(const std::string& name, const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+    static SpritePtr SpriteFromBytes(const std::string& name, const std::vector<uint8_t>& bytes,
+                                     std::string* error = nullptr);
     // Drops cached sprites nobody uses any more (called when a scene goes away).
     void ReleaseUnused();
     size_t CachedSprites() const { return sprites_.size(); }

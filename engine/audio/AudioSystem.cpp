@@ -81,7 +81,8 @@ AudioClipPtr AudioSystem::GetClip(const std::string& name) {
             clip = std::make_shared<AudioClip>(shortName, SecondsOf(len, spec.freq, spec.format, spec.channels));
             SDL_FreeWAV(buf);
         } else {
-            Log::Warning("Audio clip " + name + ": its length is unknown without a sound device (" + SDL_GetError() + ")");
+            Log::Warning("Audio clip " + name + ": its length is unknown without a sound device (" + SDL_GetError() +
+                         ")");
             clip = std::make_shared<AudioClip>(shortName, 0.0);
         }
     }

@@ -45,8 +45,8 @@ int64_t SecondsFromCivil(const CivilTime& c) {
 std::optional<int64_t> ParseLocalTime(const std::string& text) {
     CivilTime c;
     char tail = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &c.year, &c.month, &c.day, &c.hour, &c.minute,
-                    &c.second, &tail) != 6)
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &c.year, &c.month, &c.day, &c.hour, &c.minute, &c.second,
+                    &tail) != 6)
         return std::nullopt;
     if (c.month < 1 || c.month > 12 || c.day < 1 || c.day > 31 || c.hour > 23 || c.minute > 59 || c.second > 59 ||
         c.hour < 0 || c.minute < 0 || c.second < 0)
@@ -59,8 +59,7 @@ std::optional<int64_t> ParseLocalTime(const std::string& text) {
 std::string FormatLocalTime(int64_t secs) {
     CivilTime c = CivilFromSeconds(secs);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute,
-                  c.second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute, c.second);
     return buf;
 }
 

@@ -6,9 +6,9 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/net/WebClient.h"
 #include "engine/platform/Dispatcher.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/net/WebClient.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -28,9 +28,7 @@ bool Engine::Guard(const char* where, const std::function<void()>& fn) {
     try {
         fn();
         return true;
-    } catch (const std::exception& ex) {
-        Log::Exception(Format("{0}: {1}", where, ex.what()));
-    } catch (...) {
+    } catch (const std::exception& ex) { Log::Exception(Format("{0}: {1}", where, ex.what())); } catch (...) {
         Log::Exception(Format("{0}: unknown exception", where));
     }
     return false;
@@ -49,7 +47,10 @@ Engine::Engine(EngineServices services) : services_(services) {
 
 Engine::~Engine() {
     for (auto& r : routines_)
-        if (r->root) { r->root.destroy(); r->root = {}; }
+        if (r->root) {
+            r->root.destroy();
+            r->root = {};
+        }
     routines_.clear();
     delayedCalls_.clear();
     tweens_->Clear();
@@ -153,10 +154,9 @@ void Engine::ResumeRoutine(RoutineEntry& e) {
         try {
             std::rethrow_exception(st->error);
         } catch (const std::exception& ex) {
-            Log::Exception(Format("Routine on '{0}' ended by an exception: {1}", e.ownerRaw ? e.ownerRaw->name() : "", ex.what()));
-        } catch (...) {
-            Log::Exception("Routine ended by an unknown exception");
-        }
+            Log::Exception(
+                Format("Routine on '{0}' ended by an exception: {1}", e.ownerRaw ? e.ownerRaw->name() : "", ex.what()));
+        } catch (...) { Log::Exception("Routine ended by an unknown exception"); }
         st->finished = true;
     }
     if (st->finished || st->stopped) FinishRoutine(e);
@@ -222,7 +222,9 @@ void Engine::RunRoutines(bool endOfFrame) {
             case WaitKind::While:
                 if (!endOfFrame && !fresh) {
                     bool v = false;
-                    if (!Guard("Until/While predicate", [&] { v = st.predicate && *st.predicate ? (*st.predicate)() : true; })) v = true;
+                    if (!Guard("Until/While predicate",
+                               [&] { v = st.predicate && *st.predicate ? (*st.predicate)() : true; }))
+                        v = true;
                     resume = st.wait == WaitKind::Until ? v : !v;
                 }
                 break;
@@ -235,7 +237,8 @@ void Engine::RunRoutines(bool endOfFrame) {
 
 // ---- delayed calls ----
 
-void Engine::AddDelayedCall(Behaviour* owner, const std::string& name, double delay, double rate, std::function<void()> fn) {
+void Engine::AddDelayedCall(Behaviour* owner, const std::string& name, double delay, double rate,
+                            std::function<void()> fn) {
     auto e = std::make_shared<DelayedCall>();
     e->owner = owner;
     e->name = name;
@@ -251,11 +254,15 @@ void Engine::RunDelayedCalls() {
     for (size_t i = 0; i < n; ++i) {
         auto e = delayedCalls_[i];
         if (e->done) continue;
-        if (!e->owner) { e->done = true; continue; }
+        if (!e->owner) {
+            e->done = true;
+            continue;
+        }
         if (e->addedFrame >= time_.frameCount) continue;
         e->remaining -= time_.deltaTime;
         if (e->remaining > kWaitEpsilon) continue;
-        if (e->rate > 0) e->remaining += e->rate; else e->done = true;
+        if (e->rate > 0) e->remaining += e->rate;
+        else e->done = true;
         Guard(e->name.c_str(), e->fn);
     }
     std::erase_if(delayedCalls_, [](auto& e) { return e->done; });
@@ -395,13 +402,15 @@ void Engine::ProcessDestroys() {
 void Engine::SendApplicationPause(bool paused) {
     auto snapshot = behaviours_;
     for (auto* b : snapshot)
-        if (b && b->awakened_ && b->isActiveAndEnabled()) Guard("OnApplicationPause", [&] { b->OnApplicationPause(paused); });
+        if (b && b->awakened_ && b->isActiveAndEnabled())
+            Guard("OnApplicationPause", [&] { b->OnApplicationPause(paused); });
 }
 
 void Engine::SendApplicationFocus(bool focused) {
     auto snapshot = behaviours_;
     for (auto* b : snapshot)
-        if (b && b->awakened_ && b->isActiveAndEnabled()) Guard("OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
+        if (b && b->awakened_ && b->isActiveAndEnabled())
+            Guard("OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
 }
 
 // ---- the frame ----

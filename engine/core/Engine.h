@@ -74,7 +74,10 @@ public:
     EventSystem& events() { return *events_; }
 
     // Screen in pixels; canvases fit their reference size to it.
-    void SetScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
+    void SetScreenSize(int w, int h) {
+        screenW_ = w;
+        screenH_ = h;
+    }
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
 

@@ -74,7 +74,11 @@ void GameObject::SetParent(GameObject* newParent, int index) {
     std::unique_ptr<GameObject> self;
     auto& from = parent_ ? parent_->children_ : scene_->roots_;
     for (auto it = from.begin(); it != from.end(); ++it)
-        if (it->get() == this) { self = std::move(*it); from.erase(it); break; }
+        if (it->get() == this) {
+            self = std::move(*it);
+            from.erase(it);
+            break;
+        }
     if (!self) return;
     auto& to = newParent ? newParent->children_ : scene_->roots_;
     if (index < 0 || size_t(index) > to.size()) index = int(to.size());

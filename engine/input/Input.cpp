@@ -15,8 +15,15 @@ std::deque<Input::PointerInput> Input::BeginFrame() {
     events.swap(pointerQueue_);
     for (auto& e : events) {
         pointerPos_ = e.screen;
-        if (e.action == PointerAction::Down) { pointerDown_ = true; pointerHeld_ = true; anyDown_ = true; }
-        if (e.action == PointerAction::Up) { pointerUp_ = true; pointerHeld_ = false; }
+        if (e.action == PointerAction::Down) {
+            pointerDown_ = true;
+            pointerHeld_ = true;
+            anyDown_ = true;
+        }
+        if (e.action == PointerAction::Up) {
+            pointerUp_ = true;
+            pointerHeld_ = false;
+        }
     }
     return events;
 }

@@ -104,9 +104,7 @@ void WebRequest::Finish() {
     for (auto& fn : callbacks) {
         try {
             fn(response_);
-        } catch (const std::exception& e) {
-            Log::Exception(e.what());
-        } catch (...) {
+        } catch (const std::exception& e) { Log::Exception(e.what()); } catch (...) {
             Log::Exception("unknown exception in a web request callback for " + url_);
         }
     }

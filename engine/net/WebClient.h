@@ -9,10 +9,10 @@
 namespace qb {
 
 struct WebResponse {
-    bool done = false;        // finished, successfully or not
-    bool ok = false;          // transport succeeded and the code is 200..299
-    long responseCode = 0;    // 0 when no HTTP answer came (refused, time-out, transport error)
-    std::string error;        // "" when ok; "timeout", "HTTP 404", or the transport's own text
+    bool done = false;      // finished, successfully or not
+    bool ok = false;        // transport succeeded and the code is 200..299
+    long responseCode = 0;  // 0 when no HTTP answer came (refused, time-out, transport error)
+    std::string error;      // "" when ok; "timeout", "HTTP 404", or the transport's own text
     bool timedOut = false;
     std::map<std::string, std::string> headers;  // names as sent, plus "STATUS" = the status line
     std::vector<unsigned char> body;

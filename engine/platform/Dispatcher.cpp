@@ -25,9 +25,7 @@ void MainThreadDispatcher::Drain() {
     for (auto& fn : running_) {
         try {
             fn();
-        } catch (const std::exception& e) {
-            Log::Exception(e.what());
-        } catch (...) {
+        } catch (const std::exception& e) { Log::Exception(e.what()); } catch (...) {
             Log::Exception("unknown exception in a main-thread callback");
         }
         fn = nullptr;  // release what the item captured now, not at the next frame

@@ -14,15 +14,17 @@ namespace qb {
 
 std::string LanguageNameFromLocale(const std::string& locale) {
     static const std::map<std::string, std::string> names = {
-        {"en", "English"}, {"id", "Indonesian"}, {"de", "German"}, {"fr", "French"}, {"it", "Italian"},
-        {"es", "Spanish"}, {"pt", "Portuguese"}, {"ru", "Russian"}, {"tr", "Turkish"}, {"uk", "Ukrainian"},
-        {"pl", "Polish"}, {"nl", "Dutch"}, {"sv", "Swedish"}, {"zh", "Chinese"}, {"ja", "Japanese"},
-        {"ko", "Korean"}, {"ar", "Arabic"}, {"cs", "Czech"}, {"da", "Danish"}, {"fi", "Finnish"},
-        {"el", "Greek"}, {"he", "Hebrew"}, {"hi", "Hindi"}, {"hu", "Hungarian"}, {"nb", "Norwegian"},
-        {"no", "Norwegian"}, {"ro", "Romanian"}, {"sk", "Slovak"}, {"th", "Thai"}, {"vi", "Vietnamese"},
-        {"bg", "Bulgarian"}, {"ca", "Catalan"}, {"et", "Estonian"}, {"lv", "Latvian"}, {"lt", "Lithuanian"},
-        {"sl", "Slovenian"}, {"be", "Belarusian"}, {"is", "Icelandic"}, {"eu", "Basque"}, {"af", "Afrikaans"},
-        {"fo", "Faroese"}, {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"ms", "Indonesian"},
+        {"en", "English"},    {"id", "Indonesian"},    {"de", "German"},        {"fr", "French"},
+        {"it", "Italian"},    {"es", "Spanish"},       {"pt", "Portuguese"},    {"ru", "Russian"},
+        {"tr", "Turkish"},    {"uk", "Ukrainian"},     {"pl", "Polish"},        {"nl", "Dutch"},
+        {"sv", "Swedish"},    {"zh", "Chinese"},       {"ja", "Japanese"},      {"ko", "Korean"},
+        {"ar", "Arabic"},     {"cs", "Czech"},         {"da", "Danish"},        {"fi", "Finnish"},
+        {"el", "Greek"},      {"he", "Hebrew"},        {"hi", "Hindi"},         {"hu", "Hungarian"},
+        {"nb", "Norwegian"},  {"no", "Norwegian"},     {"ro", "Romanian"},      {"sk", "Slovak"},
+        {"th", "Thai"},       {"vi", "Vietnamese"},    {"bg", "Bulgarian"},     {"ca", "Catalan"},
+        {"et", "Estonian"},   {"lv", "Latvian"},       {"lt", "Lithuanian"},    {"sl", "Slovenian"},
+        {"be", "Belarusian"}, {"is", "Icelandic"},     {"eu", "Basque"},        {"af", "Afrikaans"},
+        {"fo", "Faroese"},    {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"ms", "Indonesian"},
     };
     if (locale.empty() || locale == "C" || locale == "POSIX") return "English";
     std::string code;

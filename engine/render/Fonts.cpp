@@ -48,7 +48,8 @@ void FontLibrary::AddSearchDir(const std::string& dir) {
 std::string FontLibrary::ResolvePath(const std::string& name) {
     if (!Assets::IsSafeName(name) || name.find('/') != std::string::npos) return "";
     std::vector<std::string> dirs = dirs_;
-    if (auto* e = Engine::Current(); e && e->services().assets) dirs.push_back(e->services().assets->dataDir() + "/fonts");
+    if (auto* e = Engine::Current(); e && e->services().assets)
+        dirs.push_back(e->services().assets->dataDir() + "/fonts");
     // The same files the data build copies, for runs and tests without a built data folder.
     dirs.push_back("/usr/share/fonts/truetype/noto");
     dirs.push_back("/usr/share/fonts/truetype/droid");
@@ -126,7 +127,8 @@ FontFace* FontLibrary::FallbackFace(int px) {
     if (!file) {
         if (!warned_[kFallbackFont]) {
             warned_[kFallbackFont] = true;
-            Log::Warning(std::string("Font not found: ") + kFallbackFont + ", characters outside the main font show as boxes");
+            Log::Warning(std::string("Font not found: ") + kFallbackFont +
+                         ", characters outside the main font show as boxes");
         }
         return nullptr;
     }

@@ -1,12 +1,12 @@
 // TrueType faces by font name and pixel size, with a fallback face for characters the main font lacks.
 #pragma once
-#include "engine/core/Utf8.h"
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
+#include "engine/core/Utf8.h"
 
 struct _TTF_Font;
 

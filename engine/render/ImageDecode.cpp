@@ -72,8 +72,8 @@ std::shared_ptr<PixelImage> DecodeImage(const std::vector<uint8_t>& bytes, std::
     img->rgba.resize(size_t(conv->w) * size_t(conv->h) * 4);
     SDL_LockSurface(conv);
     for (int y = 0; y < conv->h; ++y)
-        std::memcpy(img->rgba.data() + size_t(y) * size_t(conv->w) * 4, static_cast<uint8_t*>(conv->pixels) + size_t(y) * size_t(conv->pitch),
-                    size_t(conv->w) * 4);
+        std::memcpy(img->rgba.data() + size_t(y) * size_t(conv->w) * 4,
+                    static_cast<uint8_t*>(conv->pixels) + size_t(y) * size_t(conv->pitch), size_t(conv->w) * 4);
     SDL_UnlockSurface(conv);
     SDL_FreeSurface(conv);
     img->id = PixelImage::NextId();

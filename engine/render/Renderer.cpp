@@ -44,7 +44,8 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
         return nullptr;
     }
     std::unique_ptr<Renderer> r(new Renderer());
-    r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+    r->window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
     if (!r->window_) {
         if (error) *error = SDL_GetError();
         return nullptr;
@@ -133,7 +134,8 @@ SDL_Texture* Renderer::ImageTexture(const std::shared_ptr<PixelImage>& img) {
     if (!img || img->width <= 0 || img->height <= 0 || img->rgba.size() < size_t(img->width) * size_t(img->height) * 4)
         return nullptr;
     if (auto it = images_.find(img->id); it != images_.end() && !it->second.image.expired()) return it->second.tex;
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img->width, img->height);
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img->width, img->height);
     if (!tex) {
         Log::Error(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
         return nullptr;
@@ -166,12 +168,15 @@ Renderer::TextTexture* Renderer::TextTextureFor(FontFace* face, const std::strin
     t.w = s->w;
     t.h = s->h;
     if (surface_) {
-        SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? s
+                                : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         if (argb) {
             t.coverage.resize(size_t(t.w) * size_t(t.h));
             SDL_LockSurface(argb);
             for (int y = 0; y < t.h; ++y) {
-                const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch));
+                const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                                        size_t(y) * size_t(argb->pitch));
                 uint8_t* out = &t.coverage[size_t(y) * size_t(t.w)];
                 for (int x = 0; x < t.w; ++x) out[x] = uint8_t(row[x] >> 24);
             }
@@ -214,7 +219,8 @@ inline uint32_t Div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
 inline uint32_t Blend(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     uint32_t da = dst >> 24, dr = (dst >> 16) & 255, dg = (dst >> 8) & 255, db = dst & 255;
     uint32_t ia = 255 - a;
-    return (Div255(a * 255 + da * ia) << 24) | (Div255(r * a + dr * ia) << 16) | (Div255(g * a + dg * ia) << 8) | Div255(b * a + db * ia);
+    return (Div255(a * 255 + da * ia) << 24) | (Div255(r * a + dr * ia) << 16) | (Div255(g * a + dg * ia) << 8) |
+           Div255(b * a + db * ia);
 }
 }  // namespace
 
@@ -299,7 +305,8 @@ void Renderer::DirectCoverage(const TextTexture& t, int x, int y, Color c) {
                     ch[c][j] = uint16_t((m + 1 + (m >> 8)) >> 8);
                 }
             for (int j = 0; j < 8; ++j)
-                d[i + j] = (uint32_t(ch[0][j]) << 24) | (uint32_t(ch[1][j]) << 16) | (uint32_t(ch[2][j]) << 8) | ch[3][j];
+                d[i + j] =
+                    (uint32_t(ch[0][j]) << 24) | (uint32_t(ch[1][j]) << 16) | (uint32_t(ch[2][j]) << 8) | ch[3][j];
         }
         for (; i < n; ++i)
             if (cov[i]) d[i] = Blend(d[i], cr, cg, cb, Div255(uint32_t(cov[i]) * ka));
@@ -311,7 +318,8 @@ bool Renderer::FillQuad(const Vec2 p[4], Color c) {
     if (!surface_ || std::fabs(p[0].y - p[1].y) > 1e-3f || std::fabs(p[2].y - p[3].y) > 1e-3f ||
         std::fabs(p[0].x - p[3].x) > 1e-3f || std::fabs(p[1].x - p[2].x) > 1e-3f)
         return false;
-    DirectFill(std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::max(p[0].x, p[1].x), std::max(p[0].y, p[3].y), c);
+    DirectFill(std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::max(p[0].x, p[1].x), std::max(p[0].y, p[3].y),
+               c);
     return true;
 }
 
@@ -321,9 +329,9 @@ const TextLayout& Renderer::LayoutFor(const Text& t, Vec2 rectSize, float canvas
     bool sameOwner = !e.owner.owner_before(token) && !token.owner_before(e.owner) && !e.owner.expired();
     bool fresh = !sameOwner || e.params.text != t.text || e.params.font != t.font || e.params.fontSize != t.fontSize ||
                  e.params.richText != t.richText || e.params.wrap != t.wrap || e.params.bestFit != t.bestFit ||
-                 e.params.minSize != t.minSize || e.params.maxSize != t.maxSize || e.params.lineSpacing != t.lineSpacing ||
-                 e.params.alignment != t.alignment || e.params.rectW != rectSize.x || e.params.rectH != rectSize.y ||
-                 e.params.scale != canvasScale;
+                 e.params.minSize != t.minSize || e.params.maxSize != t.maxSize ||
+                 e.params.lineSpacing != t.lineSpacing || e.params.alignment != t.alignment ||
+                 e.params.rectW != rectSize.x || e.params.rectH != rectSize.y || e.params.scale != canvasScale;
     if (fresh) {
         e.owner = token;
         e.params = TextLayoutParams::From(t, rectSize, canvasScale);
@@ -355,7 +363,8 @@ void Renderer::EndFrame() {
                 ++it;
             }
         }
-        std::erase_if(layouts_, [&](auto& kv) { return kv.second.owner.expired() || kv.second.usedFrame + 600 < stats_.frames; });
+        std::erase_if(layouts_,
+                      [&](auto& kv) { return kv.second.owner.expired() || kv.second.usedFrame + 600 < stats_.frames; });
     }
     stats_.textTextures = texts_.size();
     stats_.textBytes = textBytes_;
@@ -366,7 +375,8 @@ void Renderer::EndFrame() {
 
 void Renderer::Flush() {
     if (!indices_.empty()) {
-        SDL_RenderGeometry(renderer_, batchTex_, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
+        SDL_RenderGeometry(renderer_, batchTex_, verts_.data(), int(verts_.size()), indices_.data(),
+                           int(indices_.size()));
         stats_.drawCalls++;
     }
     verts_.clear();
@@ -458,7 +468,8 @@ void Renderer::DrawTree(GameObject* go, const Affine& parentToCanvas, bool isRoo
     RectTransform* rt = go->transform();
     if (rt->localScale.x == 0 || rt->localScale.y == 0) return;
     Affine local = isRoot ? rt->LocalToCanvas()
-                          : parentToCanvas * Affine::TRS(rt->localPosition(), rt->localRotation, {rt->localScale.x, rt->localScale.y});
+                          : parentToCanvas * Affine::TRS(rt->localPosition(), rt->localRotation,
+                                                         {rt->localScale.x, rt->localScale.y});
     Affine m = canvasToScreen_ * local;
 
     bool clipped = false;
@@ -474,11 +485,14 @@ void Renderer::DrawTree(GameObject* go, const Affine& parentToCanvas, bool isRoo
             if (g->enabled()) DrawSolid(*g, m, alpha);
         } else if (auto* mask = dynamic_cast<RectMask2D*>(comp); mask && mask->enabled() && !clipped) {
             Rect r = rt->localRect();
-            Vec2 pts[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.h}), m.Apply({r.x + r.w, r.y + r.h}), m.Apply({r.x + r.w, r.y})};
+            Vec2 pts[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.h}), m.Apply({r.x + r.w, r.y + r.h}),
+                           m.Apply({r.x + r.w, r.y})};
             float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
             for (auto& p : pts) {
-                x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-                y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+                x0 = std::min(x0, p.x);
+                x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y);
+                y1 = std::max(y1, p.y);
             }
             int ix0 = int(std::floor(x0 + 0.5f)), iy0 = int(std::floor(y0 + 0.5f));
             PushClip({ix0, iy0, int(std::floor(x1 + 0.5f)) - ix0, int(std::floor(y1 + 0.5f)) - iy0});
@@ -547,7 +561,8 @@ void Renderer::DrawImage(const Image& img, const Affine& m, float alpha) {
     if (img.type == Image::Type::Filled) {
         FillPolygon(img.fillMethod, img.fillOrigin, img.fillAmount, img.fillClockwise, polyScratch_);
         if (!tex && polyScratch_.size() == 4 &&
-            (img.fillMethod == Image::FillMethod::Horizontal || img.fillMethod == Image::FillMethod::Vertical || img.fillAmount >= 1)) {
+            (img.fillMethod == Image::FillMethod::Horizontal || img.fillMethod == Image::FillMethod::Vertical ||
+             img.fillAmount >= 1)) {
             Vec2 q[4];
             auto at = [&](Vec2 n) { return m.Apply({r.x + n.x * r.w, r.y + n.y * r.h}); };
             // The polygon runs bottom-left, top-left, top-right, bottom-right.
@@ -558,7 +573,8 @@ void Renderer::DrawImage(const Image& img, const Affine& m, float alpha) {
             if (FillQuad(q, c)) return;
         }
         fanScratch_.clear();
-        for (Vec2 n : polyScratch_) fanScratch_.push_back({m.Apply({r.x + n.x * r.w, r.y + n.y * r.h}), uvAt(n.x, n.y)});
+        for (Vec2 n : polyScratch_)
+            fanScratch_.push_back({m.Apply({r.x + n.x * r.w, r.y + n.y * r.h}), uvAt(n.x, n.y)});
         AddFan(tex, fanScratch_, c);
         return;
     }
@@ -566,10 +582,19 @@ void Renderer::DrawImage(const Image& img, const Affine& m, float alpha) {
         // Border pixels become canvas units at the reference 100 pixels per unit; a rect too small
         // for its borders shrinks them evenly.
         float unit = sp->pixelsPerUnit > 0 ? 100.f / sp->pixelsPerUnit : 1.f;
-        float L = sp->border.left * unit, R = sp->border.right * unit, B = sp->border.bottom * unit, T = sp->border.top * unit;
+        float L = sp->border.left * unit, R = sp->border.right * unit, B = sp->border.bottom * unit,
+              T = sp->border.top * unit;
         float ax = std::fabs(r.w), ay = std::fabs(r.h);
-        if (L + R > ax && L + R > 0) { float k = ax / (L + R); L *= k; R *= k; }
-        if (B + T > ay && B + T > 0) { float k = ay / (B + T); B *= k; T *= k; }
+        if (L + R > ax && L + R > 0) {
+            float k = ax / (L + R);
+            L *= k;
+            R *= k;
+        }
+        if (B + T > ay && B + T > 0) {
+            float k = ay / (B + T);
+            B *= k;
+            T *= k;
+        }
         float xs[4] = {r.x, r.x + L, r.x + r.w - R, r.x + r.w};
         float ys[4] = {r.y, r.y + B, r.y + r.h - T, r.y + r.h};
         float us[4] = {u0, U(sp->rect.x + sp->border.left), U(sp->rect.x + sp->rect.w - sp->border.right), u1};
@@ -656,7 +681,8 @@ void Renderer::DrawText(const Text& t, const Affine& m, float alpha, float canva
         l.offsets.clear();
         Vec2 d = o->effectDistance;
         for (Vec2 base : offsetsSeen_)
-            for (Vec2 sgn : {Vec2{1, 1}, Vec2{1, -1}, Vec2{-1, 1}, Vec2{-1, -1}}) addUnique(l.offsets, {base.x + sgn.x * d.x, base.y + sgn.y * d.y});
+            for (Vec2 sgn : {Vec2{1, 1}, Vec2{1, -1}, Vec2{-1, 1}, Vec2{-1, -1}})
+                addUnique(l.offsets, {base.x + sgn.x * d.x, base.y + sgn.y * d.y});
         for (Vec2 p : l.offsets) addUnique(offsetsSeen_, p);
     }
     auto& layers = layers_;
@@ -694,7 +720,9 @@ void Renderer::DrawParticles(const ParticleSystem& ps, const Affine& m, float al
         if (c.a <= 0) continue;
         float hw = p.size * ps.aspect.x / 2, hh = p.size * ps.aspect.y / 2;
         float rad = p.rotation * 3.14159265f / 180.f, cs = std::cos(rad), sn = std::sin(rad);
-        auto at = [&](float x, float y) { return m.Apply({p.position.x + cs * x - sn * y, p.position.y + sn * x + cs * y}); };
+        auto at = [&](float x, float y) {
+            return m.Apply({p.position.x + cs * x - sn * y, p.position.y + sn * x + cs * y});
+        };
         Vec2 q[4] = {at(-hw, hh), at(hw, hh), at(hw, -hh), at(-hw, -hh)};
         AddQuad(tex, q, uv, c);
     }

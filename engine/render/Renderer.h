@@ -32,13 +32,14 @@ public:
         uint64_t frames = 0;
         uint64_t textRasterized = 0;  // text textures made (a warm cache makes none)
         uint64_t imagesUploaded = 0;
-        uint64_t layouts = 0;         // text layouts computed
-        uint64_t drawCalls = 0;       // geometry batches sent in the last frame
+        uint64_t layouts = 0;    // text layouts computed
+        uint64_t drawCalls = 0;  // geometry batches sent in the last frame
         size_t textTextures = 0, textBytes = 0, imageTextures = 0;
     };
 
     // A resizable window with an accelerated, vsynced renderer (software when that fails).
-    static std::unique_ptr<Renderer> CreateWindowed(const std::string& title, int w, int h, std::string* error = nullptr);
+    static std::unique_ptr<Renderer> CreateWindowed(const std::string& title, int w, int h,
+                                                    std::string* error = nullptr);
     // An off-screen software renderer of w x h pixels; needs no display.
     static std::unique_ptr<Renderer> CreateOffscreen(int w, int h, std::string* error = nullptr);
     ~Renderer();

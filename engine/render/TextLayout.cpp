@@ -58,7 +58,8 @@ struct Line {
 };
 
 void AddChar(std::vector<Piece>& pieces, int style, FontFace* face, char32_t c) {
-    if (pieces.empty() || pieces.back().style != style || pieces.back().face != face) pieces.push_back({style, face, {}, 0});
+    if (pieces.empty() || pieces.back().style != style || pieces.back().face != face)
+        pieces.push_back({style, face, {}, 0});
     AppendUtf8(pieces.back().text, c);
 }
 
@@ -132,8 +133,7 @@ Attempt LayoutAt(const TextLayoutParams& p, int size) {
     auto append = [&](Line& l, const Piece& pc) {
         if (!l.pieces.empty() && l.pieces.back().style == pc.style && l.pieces.back().face == pc.face)
             l.pieces.back().text += pc.text;
-        else
-            l.pieces.push_back(pc);
+        else l.pieces.push_back(pc);
         l.w += pc.w;
         l.hasContent = true;
     };
@@ -253,8 +253,10 @@ TextLayout LayoutText(const TextLayoutParams& p) {
     while (hi - lo > 1) {
         int mid = (lo + hi) / 2;
         Attempt a = LayoutAt(p, mid);
-        if (a.fits) { lo = mid; best = std::move(a); }
-        else hi = mid;
+        if (a.fits) {
+            lo = mid;
+            best = std::move(a);
+        } else hi = mid;
     }
     return std::move(best.layout);
 }

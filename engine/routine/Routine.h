@@ -17,8 +17,8 @@ enum class WaitKind { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Until, 
 struct RoutineState {
     std::coroutine_handle<> resumePoint;  // innermost suspended frame
     WaitKind wait = WaitKind::None;
-    double remaining = 0;                 // seconds left for Seconds / RealSeconds
-    bool firstCheck = false;              // a fresh Seconds wait is not counted down in the frame it started
+    double remaining = 0;     // seconds left for Seconds / RealSeconds
+    bool firstCheck = false;  // a fresh Seconds wait is not counted down in the frame it started
     std::unique_ptr<std::function<bool()>> predicate;
     bool finished = false;
     bool stopped = false;
@@ -58,7 +58,10 @@ public:
     explicit Routine(Handle h) : h_(h) {}
     Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { Destroy(); h_ = std::exchange(o.h_, {}); }
+        if (this != &o) {
+            Destroy();
+            h_ = std::exchange(o.h_, {});
+        }
         return *this;
     }
     ~Routine() { Destroy(); }
@@ -84,7 +87,10 @@ public:
 
 private:
     void Destroy() {
-        if (h_) { h_.destroy(); h_ = {}; }
+        if (h_) {
+            h_.destroy();
+            h_ = {};
+        }
     }
     Handle h_;
 };
@@ -121,17 +127,19 @@ inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, nullp
 // routine is stopped at that wait (its captures are released twice, or never), so predicates must
 // be named first: `auto ready = [&] { ... }; co_await Until(ready);`. Temporaries do not compile.
 template <class F>
-    requires std::is_lvalue_reference_v<F>
-detail::WaitAwaiter Until(F&& p) { return {WaitKind::Until, 0, new std::function<bool()>(p)}; }
+requires std::is_lvalue_reference_v<F> detail::WaitAwaiter Until(F&& p) {
+    return {WaitKind::Until, 0, new std::function<bool()>(p)};
+}
 template <class F>
-    requires(!std::is_lvalue_reference_v<F>)
-detail::WaitAwaiter Until(F&& p) = delete;
+requires(!std::is_lvalue_reference_v<F>) detail::WaitAwaiter Until(F&& p)
+= delete;
 template <class F>
-    requires std::is_lvalue_reference_v<F>
-detail::WaitAwaiter While(F&& p) { return {WaitKind::While, 0, new std::function<bool()>(p)}; }
+requires std::is_lvalue_reference_v<F> detail::WaitAwaiter While(F&& p) {
+    return {WaitKind::While, 0, new std::function<bool()>(p)};
+}
 template <class F>
-    requires(!std::is_lvalue_reference_v<F>)
-detail::WaitAwaiter While(F&& p) = delete;
+requires(!std::is_lvalue_reference_v<F>) detail::WaitAwaiter While(F&& p)
+= delete;
 
 // Returned by StartCoroutine; lets the owner stop that one routine.
 struct Coroutine {

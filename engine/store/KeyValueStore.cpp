@@ -116,8 +116,8 @@ int KeyValueStore::Exec(const char* sql, std::string& error) {
 }
 
 int KeyValueStore::Open(std::string& error) {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         return rc;
@@ -154,9 +154,10 @@ int KeyValueStore::Open(std::string& error) {
         return SQLITE_FORMAT;
     }
     if (version == "0") {
-        rc = Exec("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
-                  " WITHOUT ROWID; PRAGMA user_version=1",
-                  error);
+        rc = Exec(
+            "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
+            " WITHOUT ROWID; PRAGMA user_version=1",
+            error);
         if (rc != SQLITE_OK) return rc;
     }
 
@@ -197,10 +198,8 @@ int KeyValueStore::Open(std::string& error) {
         } else {
             good = false;
         }
-        if (good)
-            values_[key] = std::move(slot);
-        else
-            Log::Warning("KeyValueStore: ignoring unreadable value of key \"" + key + "\" in " + path_);
+        if (good) values_[key] = std::move(slot);
+        else Log::Warning("KeyValueStore: ignoring unreadable value of key \"" + key + "\" in " + path_);
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return failed();
@@ -212,8 +211,9 @@ int KeyValueStore::Open(std::string& error) {
         {&begin_, "BEGIN IMMEDIATE"},
         {&commit_, "COMMIT"},
         {&rollback_, "ROLLBACK"},
-        {&upsert_, "INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3)"
-                   " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&upsert_,
+         "INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3)"
+         " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
         {&delete_, "DELETE FROM kv WHERE key = ?1"},
         {&clear_, "DELETE FROM kv"},
     };
@@ -338,10 +338,8 @@ bool KeyValueStore::Commit(bool durable) {
         switch (slot.kind) {
             case StoreKind::Int: sqlite3_bind_int(upsert_, 3, slot.i); break;
             case StoreKind::Float:
-                if (std::isnan(slot.f))
-                    sqlite3_bind_null(upsert_, 3);
-                else
-                    sqlite3_bind_double(upsert_, 3, slot.f);
+                if (std::isnan(slot.f)) sqlite3_bind_null(upsert_, 3);
+                else sqlite3_bind_double(upsert_, 3, slot.f);
                 break;
             case StoreKind::String:
                 sqlite3_bind_text(upsert_, 3, slot.s.data(), static_cast<int>(slot.s.size()), SQLITE_STATIC);
@@ -398,10 +396,8 @@ void KeyValueStore::Save() {
     // Nothing new, but earlier frame commits may still sit in the OS cache: a checkpoint syncs them.
     if (unsynced_) {
         std::string error;
-        if (Exec("PRAGMA wal_checkpoint(PASSIVE)", error) == SQLITE_OK)
-            unsynced_ = false;
-        else
-            Log::Error("KeyValueStore: cannot save " + path_ + ": " + error);
+        if (Exec("PRAGMA wal_checkpoint(PASSIVE)", error) == SQLITE_OK) unsynced_ = false;
+        else Log::Error("KeyValueStore: cannot save " + path_ + ": " + error);
     }
 }
 

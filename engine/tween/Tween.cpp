@@ -116,9 +116,7 @@ void Tween::Complete() {
 
 // ---- state ----
 
-bool Tween::Alive() const {
-    return (!hasTarget_ || target_.Get()) && (!hasLink_ || link_.Get());
-}
+bool Tween::Alive() const { return (!hasTarget_ || target_.Get()) && (!hasLink_ || link_.Get()); }
 
 bool Tween::IsActive() const {
     if (killed_ || !Alive()) return false;
@@ -145,9 +143,7 @@ float Tween::Elapsed(bool includeLoops) const {
     return float(elapsed_ - double(loopIndex_) * duration_);
 }
 
-float Tween::Duration(bool includeLoops) const {
-    return float(includeLoops ? FullDuration() : duration_);
-}
+float Tween::Duration(bool includeLoops) const { return float(includeLoops ? FullDuration() : duration_); }
 
 float Tween::EaseValue(float t) const {
     if (ease_ == Ease::Custom) return curve_ && !curve_->empty() ? curve_->EvaluateNormalized(t) : t;
@@ -353,7 +349,8 @@ void SequenceTween::Backward(double p, bool fire, uint32_t gen) {
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
         if (!Current(gen)) return;
         if (!it->tween) {
-            if (fire && it->start >= p - kEpsilon && it->start < prevPos_ - kEpsilon && !Fire(it->callback, gen)) return;
+            if (fire && it->start >= p - kEpsilon && it->start < prevPos_ - kEpsilon && !Fire(it->callback, gen))
+                return;
             continue;
         }
         Tween& t = *it->tween;

@@ -114,11 +114,11 @@ private:
     bool hasTarget_ = false, hasLink_ = false;
     std::weak_ptr<Tween> parent_;  // the sequence nesting this one
 
-    double elapsed_ = 0;       // after the delay, all loops
+    double elapsed_ = 0;  // after the delay, all loops
     double elapsedDelay_ = 0;
-    int64_t loopIndex_ = 0;    // loop of the last render
+    int64_t loopIndex_ = 0;  // loop of the last render
     int completedLoops_ = 0;
-    uint32_t gen_ = 0;         // bumped by every outside jump, so callbacks can tell
+    uint32_t gen_ = 0;  // bumped by every outside jump, so callbacks can tell
     uint64_t createdFrame_ = 0;
     bool rendered_ = false;
     bool startFired_ = false;
@@ -165,45 +165,99 @@ private:
     void RewindChildren();
 
     std::vector<Item> items_;
-    double lastStart_ = 0;   // where Join puts the next tween
-    double prevPos_ = -1;    // timeline position of the last render; -1 before the first
+    double lastStart_ = 0;  // where Join puts the next tween
+    double prevPos_ = -1;   // timeline position of the last render; -1 before the first
 };
 
 // Chainable settings and control over a tween; every call is a no-op once the tween is gone.
 template <class Self>
 class TweenControls {
 public:
-    Self& SetEase(Ease e, float overshoot = kDefaultOvershoot) { return Do([&](Tween& t) { t.SetEase(e, overshoot); }); }
-    Self& SetEase(const AnimationCurve& c) { return Do([&](Tween& t) { t.SetEase(c); }); }
-    Self& SetLoops(int loops, LoopType type = LoopType::Restart) { return Do([&](Tween& t) { t.SetLoops(loops, type); }); }
-    Self& SetDelay(float s) { return Do([&](Tween& t) { t.SetDelay(s); }); }
+    Self& SetEase(Ease e, float overshoot = kDefaultOvershoot) {
+        return Do([&](Tween& t) { t.SetEase(e, overshoot); });
+    }
+    Self& SetEase(const AnimationCurve& c) {
+        return Do([&](Tween& t) { t.SetEase(c); });
+    }
+    Self& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        return Do([&](Tween& t) { t.SetLoops(loops, type); });
+    }
+    Self& SetDelay(float s) {
+        return Do([&](Tween& t) { t.SetDelay(s); });
+    }
     // true: runs on unscaled time, so it keeps going while the time scale is 0.
-    Self& SetUpdate(bool unscaled) { return Do([&](Tween& t) { t.SetUnscaled(unscaled); }); }
-    Self& SetRelative(bool relative = true) { return Do([&](Tween& t) { t.SetRelative(relative); }); }
+    Self& SetUpdate(bool unscaled) {
+        return Do([&](Tween& t) { t.SetUnscaled(unscaled); });
+    }
+    Self& SetRelative(bool relative = true) {
+        return Do([&](Tween& t) { t.SetRelative(relative); });
+    }
     // The value given becomes the start; the target jumps there now and tweens back to where it was.
-    Self& From(bool relative = false) { return Do([&](Tween& t) { t.From(relative); }); }
-    Self& SetTarget(Object* target) { return Do([&](Tween& t) { t.SetTarget(target); }); }
-    Self& SetLink(Object* link) { return Do([&](Tween& t) { t.SetLink(link); }); }
-    Self& SetAutoKill(bool autoKill) { return Do([&](Tween& t) { t.SetAutoKill(autoKill); }); }
-    Self& OnStart(std::function<void()> fn) { return Do([&](Tween& t) { t.OnStart(std::move(fn)); }); }
-    Self& OnUpdate(std::function<void()> fn) { return Do([&](Tween& t) { t.OnUpdate(std::move(fn)); }); }
-    Self& OnStepComplete(std::function<void()> fn) { return Do([&](Tween& t) { t.OnStepComplete(std::move(fn)); }); }
-    Self& OnComplete(std::function<void()> fn) { return Do([&](Tween& t) { t.OnComplete(std::move(fn)); }); }
+    Self& From(bool relative = false) {
+        return Do([&](Tween& t) { t.From(relative); });
+    }
+    Self& SetTarget(Object* target) {
+        return Do([&](Tween& t) { t.SetTarget(target); });
+    }
+    Self& SetLink(Object* link) {
+        return Do([&](Tween& t) { t.SetLink(link); });
+    }
+    Self& SetAutoKill(bool autoKill) {
+        return Do([&](Tween& t) { t.SetAutoKill(autoKill); });
+    }
+    Self& OnStart(std::function<void()> fn) {
+        return Do([&](Tween& t) { t.OnStart(std::move(fn)); });
+    }
+    Self& OnUpdate(std::function<void()> fn) {
+        return Do([&](Tween& t) { t.OnUpdate(std::move(fn)); });
+    }
+    Self& OnStepComplete(std::function<void()> fn) {
+        return Do([&](Tween& t) { t.OnStepComplete(std::move(fn)); });
+    }
+    Self& OnComplete(std::function<void()> fn) {
+        return Do([&](Tween& t) { t.OnComplete(std::move(fn)); });
+    }
 
-    Self& Play() { return Do([](Tween& t) { t.Play(); }); }
-    Self& Pause() { return Do([](Tween& t) { t.Pause(); }); }
-    Self& Restart(bool includeDelay = true) { return Do([&](Tween& t) { t.Restart(includeDelay); }); }
-    Self& Complete() { return Do([](Tween& t) { t.Complete(); }); }
+    Self& Play() {
+        return Do([](Tween& t) { t.Play(); });
+    }
+    Self& Pause() {
+        return Do([](Tween& t) { t.Pause(); });
+    }
+    Self& Restart(bool includeDelay = true) {
+        return Do([&](Tween& t) { t.Restart(includeDelay); });
+    }
+    Self& Complete() {
+        return Do([](Tween& t) { t.Complete(); });
+    }
     void Kill(bool complete = false) {
         if (auto t = ptr_.lock()) t->Kill(complete);
     }
 
-    bool IsActive() const { auto t = ptr_.lock(); return t && t->IsActive(); }
-    bool IsPlaying() const { auto t = ptr_.lock(); return t && t->IsPlaying(); }
-    bool IsComplete() const { auto t = ptr_.lock(); return t && t->IsComplete(); }
-    float Elapsed(bool includeLoops = true) const { auto t = ptr_.lock(); return t ? t->Elapsed(includeLoops) : 0.f; }
-    float Duration(bool includeLoops = true) const { auto t = ptr_.lock(); return t ? t->Duration(includeLoops) : 0.f; }
-    int CompletedLoops() const { auto t = ptr_.lock(); return t ? t->CompletedLoops() : 0; }
+    bool IsActive() const {
+        auto t = ptr_.lock();
+        return t && t->IsActive();
+    }
+    bool IsPlaying() const {
+        auto t = ptr_.lock();
+        return t && t->IsPlaying();
+    }
+    bool IsComplete() const {
+        auto t = ptr_.lock();
+        return t && t->IsComplete();
+    }
+    float Elapsed(bool includeLoops = true) const {
+        auto t = ptr_.lock();
+        return t ? t->Elapsed(includeLoops) : 0.f;
+    }
+    float Duration(bool includeLoops = true) const {
+        auto t = ptr_.lock();
+        return t ? t->Duration(includeLoops) : 0.f;
+    }
+    int CompletedLoops() const {
+        auto t = ptr_.lock();
+        return t ? t->CompletedLoops() : 0;
+    }
     explicit operator bool() const { return IsActive(); }
 
     std::shared_ptr<Tween> Get() const { return ptr_.lock(); }
@@ -231,14 +285,30 @@ public:
     explicit Sequence(const std::shared_ptr<SequenceTween>& s) : TweenControls(std::static_pointer_cast<Tween>(s)) {}
     operator TweenHandle() const { return TweenHandle(ptr_.lock()); }
 
-    Sequence& Append(const TweenHandle& t) { return With([&](SequenceTween& s) { s.Append(t.Get()); }); }
-    Sequence& Join(const TweenHandle& t) { return With([&](SequenceTween& s) { s.Join(t.Get()); }); }
-    Sequence& Insert(float at, const TweenHandle& t) { return With([&](SequenceTween& s) { s.Insert(at, t.Get()); }); }
-    Sequence& Prepend(const TweenHandle& t) { return With([&](SequenceTween& s) { s.Prepend(t.Get()); }); }
-    Sequence& AppendInterval(float s) { return With([&](SequenceTween& q) { q.AppendInterval(s); }); }
-    Sequence& PrependInterval(float s) { return With([&](SequenceTween& q) { q.PrependInterval(s); }); }
-    Sequence& AppendCallback(std::function<void()> fn) { return With([&](SequenceTween& s) { s.AppendCallback(std::move(fn)); }); }
-    Sequence& PrependCallback(std::function<void()> fn) { return With([&](SequenceTween& s) { s.PrependCallback(std::move(fn)); }); }
+    Sequence& Append(const TweenHandle& t) {
+        return With([&](SequenceTween& s) { s.Append(t.Get()); });
+    }
+    Sequence& Join(const TweenHandle& t) {
+        return With([&](SequenceTween& s) { s.Join(t.Get()); });
+    }
+    Sequence& Insert(float at, const TweenHandle& t) {
+        return With([&](SequenceTween& s) { s.Insert(at, t.Get()); });
+    }
+    Sequence& Prepend(const TweenHandle& t) {
+        return With([&](SequenceTween& s) { s.Prepend(t.Get()); });
+    }
+    Sequence& AppendInterval(float s) {
+        return With([&](SequenceTween& q) { q.AppendInterval(s); });
+    }
+    Sequence& PrependInterval(float s) {
+        return With([&](SequenceTween& q) { q.PrependInterval(s); });
+    }
+    Sequence& AppendCallback(std::function<void()> fn) {
+        return With([&](SequenceTween& s) { s.AppendCallback(std::move(fn)); });
+    }
+    Sequence& PrependCallback(std::function<void()> fn) {
+        return With([&](SequenceTween& s) { s.PrependCallback(std::move(fn)); });
+    }
     Sequence& InsertCallback(float at, std::function<void()> fn) {
         return With([&](SequenceTween& s) { s.InsertCallback(at, std::move(fn)); });
     }

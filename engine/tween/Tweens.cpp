@@ -76,12 +76,9 @@ protected:
         T v;
         if (loopType_ == LoopType::Incremental && loop > 0)
             v = Plus(Plus(start_, Times(change_, float(loop))), Times(change_, e));
-        else if (e == 1.f)
-            v = end_;  // exactly, not start + change
-        else if (e == 0.f)
-            v = start_;
-        else
-            v = Plus(start_, Times(change_, e));
+        else if (e == 1.f) v = end_;  // exactly, not start + change
+        else if (e == 0.f) v = start_;
+        else v = Plus(start_, Times(change_, e));
         set_(v);
     }
 
@@ -104,7 +101,8 @@ protected:
     void Startup() override {
         points_.insert(points_.begin(), get_());
         lengths_.assign(points_.size(), 0.f);
-        for (size_t i = 1; i < points_.size(); ++i) lengths_[i] = lengths_[i - 1] + (points_[i] - points_[i - 1]).Length();
+        for (size_t i = 1; i < points_.size(); ++i)
+            lengths_[i] = lengths_[i - 1] + (points_[i] - points_[i - 1]).Length();
     }
     void Render(double pos, int64_t, bool reversed, bool, bool) override {
         const float e = EaseValue(LoopT(pos, duration_, reversed));
@@ -207,7 +205,8 @@ std::function<void(T)> Guarded(std::function<void(T)> set, const char* where) {
 
 template <class T>
 TweenHandle MakeToImpl(std::function<T()> get, std::function<void(T)> set, T end, float duration) {
-    return Value<T>(nullptr, Guarded<T>(std::move(get)), Guarded<T>(std::move(set), "Tweens::To setter"), end, duration);
+    return Value<T>(nullptr, Guarded<T>(std::move(get)), Guarded<T>(std::move(set), "Tweens::To setter"), end,
+                    duration);
 }
 
 float WorldRotationOfParent(const RectTransform* rt) {
@@ -231,9 +230,7 @@ TweenHandle Rotation(RectTransform* rt, float z, float duration, RotateMode mode
     return Register(std::move(t), rt);
 }
 
-int Slices(int vibrato, float duration) {
-    return std::max(2, int(float(std::max(0, vibrato)) * duration + 1e-4f));
-}
+int Slices(int vibrato, float duration) { return std::max(2, int(float(std::max(0, vibrato)) * duration + 1e-4f)); }
 
 template <class T>
 std::vector<T> PunchOffsets(T punch, int n, float elasticity) {
@@ -284,55 +281,78 @@ TweenHandle Shake2(RectTransform* rt, float duration, Vec2 strength, int vibrato
 }  // namespace
 
 namespace detail {
-TweenHandle MakeTo(std::function<float()> g, std::function<void(float)> s, float e, float d) { return MakeToImpl<float>(std::move(g), std::move(s), e, d); }
-TweenHandle MakeTo(std::function<Vec2()> g, std::function<void(Vec2)> s, Vec2 e, float d) { return MakeToImpl<Vec2>(std::move(g), std::move(s), e, d); }
-TweenHandle MakeTo(std::function<Vec3()> g, std::function<void(Vec3)> s, Vec3 e, float d) { return MakeToImpl<Vec3>(std::move(g), std::move(s), e, d); }
-TweenHandle MakeTo(std::function<Color()> g, std::function<void(Color)> s, Color e, float d) { return MakeToImpl<Color>(std::move(g), std::move(s), e, d); }
+TweenHandle MakeTo(std::function<float()> g, std::function<void(float)> s, float e, float d) {
+    return MakeToImpl<float>(std::move(g), std::move(s), e, d);
+}
+TweenHandle MakeTo(std::function<Vec2()> g, std::function<void(Vec2)> s, Vec2 e, float d) {
+    return MakeToImpl<Vec2>(std::move(g), std::move(s), e, d);
+}
+TweenHandle MakeTo(std::function<Vec3()> g, std::function<void(Vec3)> s, Vec3 e, float d) {
+    return MakeToImpl<Vec3>(std::move(g), std::move(s), e, d);
+}
+TweenHandle MakeTo(std::function<Color()> g, std::function<void(Color)> s, Color e, float d) {
+    return MakeToImpl<Color>(std::move(g), std::move(s), e, d);
+}
 }  // namespace detail
 
 // ---- RectTransform ----
 
 TweenHandle TweenMove(RectTransform* rt, Vec3 to, float duration) {
     if (Missing(rt, "TweenMove")) return {};
-    return Value<Vec3>(rt, [rt] { return rt->position(); }, [rt](Vec3 v) { rt->SetPosition(v); }, to, duration);
+    return Value<Vec3>(
+        rt, [rt] { return rt->position(); }, [rt](Vec3 v) { rt->SetPosition(v); }, to, duration);
 }
 
 TweenHandle TweenLocalMove(RectTransform* rt, Vec2 to, float duration) {
     if (Missing(rt, "TweenLocalMove")) return {};
-    return Value<Vec2>(rt, [rt] { return rt->localPosition(); }, [rt](Vec2 v) { rt->SetLocalPosition(v); }, to, duration);
+    return Value<Vec2>(
+        rt, [rt] { return rt->localPosition(); }, [rt](Vec2 v) { rt->SetLocalPosition(v); }, to, duration);
 }
 
 TweenHandle TweenLocalMoveY(RectTransform* rt, float to, float duration) {
     if (Missing(rt, "TweenLocalMoveY")) return {};
-    return Value<float>(rt, [rt] { return rt->localPosition().y; },
-                        [rt](float v) { Vec2 p = rt->localPosition(); p.y = v; rt->SetLocalPosition(p); }, to, duration);
+    return Value<float>(
+        rt, [rt] { return rt->localPosition().y; },
+        [rt](float v) {
+            Vec2 p = rt->localPosition();
+            p.y = v;
+            rt->SetLocalPosition(p);
+        },
+        to, duration);
 }
 
 TweenHandle TweenAnchorPos(RectTransform* rt, Vec2 to, float duration) {
     if (Missing(rt, "TweenAnchorPos")) return {};
-    return Value<Vec2>(rt, [rt] { return rt->anchoredPosition; }, [rt](Vec2 v) { rt->anchoredPosition = v; }, to, duration);
+    return Value<Vec2>(
+        rt, [rt] { return rt->anchoredPosition; }, [rt](Vec2 v) { rt->anchoredPosition = v; }, to, duration);
 }
 
 TweenHandle TweenAnchorPosX(RectTransform* rt, float to, float duration) {
     if (Missing(rt, "TweenAnchorPosX")) return {};
-    return Value<float>(rt, [rt] { return rt->anchoredPosition.x; }, [rt](float v) { rt->anchoredPosition.x = v; }, to, duration);
+    return Value<float>(
+        rt, [rt] { return rt->anchoredPosition.x; }, [rt](float v) { rt->anchoredPosition.x = v; }, to, duration);
 }
 
 TweenHandle TweenAnchorPosY(RectTransform* rt, float to, float duration) {
     if (Missing(rt, "TweenAnchorPosY")) return {};
-    return Value<float>(rt, [rt] { return rt->anchoredPosition.y; }, [rt](float v) { rt->anchoredPosition.y = v; }, to, duration);
+    return Value<float>(
+        rt, [rt] { return rt->anchoredPosition.y; }, [rt](float v) { rt->anchoredPosition.y = v; }, to, duration);
 }
 
-TweenHandle TweenScale(RectTransform* rt, float to, float duration) { return TweenScale(rt, Vec3{to, to, to}, duration); }
+TweenHandle TweenScale(RectTransform* rt, float to, float duration) {
+    return TweenScale(rt, Vec3{to, to, to}, duration);
+}
 
 TweenHandle TweenScale(RectTransform* rt, Vec3 to, float duration) {
     if (Missing(rt, "TweenScale")) return {};
-    return Value<Vec3>(rt, [rt] { return rt->localScale; }, [rt](Vec3 v) { rt->localScale = v; }, to, duration);
+    return Value<Vec3>(
+        rt, [rt] { return rt->localScale; }, [rt](Vec3 v) { rt->localScale = v; }, to, duration);
 }
 
 TweenHandle TweenScaleY(RectTransform* rt, float to, float duration) {
     if (Missing(rt, "TweenScaleY")) return {};
-    return Value<float>(rt, [rt] { return rt->localScale.y; }, [rt](float v) { rt->localScale.y = v; }, to, duration);
+    return Value<float>(
+        rt, [rt] { return rt->localScale.y; }, [rt](float v) { rt->localScale.y = v; }, to, duration);
 }
 
 TweenHandle TweenRotate(RectTransform* rt, float z, float duration, RotateMode mode) {
@@ -347,7 +367,8 @@ TweenHandle TweenLocalRotate(RectTransform* rt, float z, float duration, RotateM
 
 TweenHandle TweenSizeDelta(RectTransform* rt, Vec2 to, float duration) {
     if (Missing(rt, "TweenSizeDelta")) return {};
-    return Value<Vec2>(rt, [rt] { return rt->sizeDelta; }, [rt](Vec2 v) { rt->sizeDelta = v; }, to, duration);
+    return Value<Vec2>(
+        rt, [rt] { return rt->sizeDelta; }, [rt](Vec2 v) { rt->sizeDelta = v; }, to, duration);
 }
 
 TweenHandle TweenPath(RectTransform* rt, std::vector<Vec3> worldPoints, float duration) {
@@ -386,19 +407,20 @@ TweenHandle TweenPunchPosition(RectTransform* rt, Vec2 punch, float duration, in
 }
 
 TweenHandle TweenShakePosition(RectTransform* rt, float duration, float strength, int vibrato, float randomness,
-                            bool fadeOut) {
+                               bool fadeOut) {
     return TweenShakePosition(rt, duration, Vec2{strength, strength}, vibrato, randomness, fadeOut);
 }
 
 TweenHandle TweenShakePosition(RectTransform* rt, float duration, Vec2 strength, int vibrato, float randomness,
-                            bool fadeOut) {
+                               bool fadeOut) {
     if (Missing(rt, "TweenShakePosition")) return {};
-    return Shake2(rt, duration, strength, vibrato, randomness, fadeOut, [rt] { return rt->anchoredPosition; },
-                  [rt](Vec2 v) { rt->anchoredPosition = v; });
+    return Shake2(
+        rt, duration, strength, vibrato, randomness, fadeOut, [rt] { return rt->anchoredPosition; },
+        [rt](Vec2 v) { rt->anchoredPosition = v; });
 }
 
 TweenHandle TweenShakeRotation(RectTransform* rt, float duration, float strength, int vibrato, float randomness,
-                            bool fadeOut) {
+                               bool fadeOut) {
     if (Missing(rt, "TweenShakeRotation")) return {};
     const int n = Slices(vibrato, duration);
     // One axis: each swing goes the full (faded) strength, to the side the direction points.
@@ -418,23 +440,27 @@ TweenHandle TweenShakeRotation(RectTransform* rt, float duration, float strength
 
 TweenHandle TweenFade(Graphic* g, float alpha, float duration) {
     if (Missing(g, "TweenFade")) return {};
-    return Value<float>(g, [g] { return g->color.a; }, [g](float v) { g->color.a = v; }, alpha, duration);
+    return Value<float>(
+        g, [g] { return g->color.a; }, [g](float v) { g->color.a = v; }, alpha, duration);
 }
 
 TweenHandle TweenFade(CanvasGroup* g, float alpha, float duration) {
     if (Missing(g, "TweenFade")) return {};
-    return Value<float>(g, [g] { return g->alpha; }, [g](float v) { g->alpha = v; }, alpha, duration);
+    return Value<float>(
+        g, [g] { return g->alpha; }, [g](float v) { g->alpha = v; }, alpha, duration);
 }
 
 TweenHandle TweenColor(Graphic* g, Color to, float duration) {
     if (Missing(g, "TweenColor")) return {};
-    return Value<Color>(g, [g] { return g->color; }, [g](Color v) { g->color = v; }, to, duration);
+    return Value<Color>(
+        g, [g] { return g->color; }, [g](Color v) { g->color = v; }, to, duration);
 }
 
 TweenHandle TweenFillAmount(Image* img, float to, float duration) {
     if (Missing(img, "TweenFillAmount")) return {};
-    return Value<float>(img, [img] { return img->fillAmount; }, [img](float v) { img->fillAmount = v; },
-                        std::clamp(to, 0.f, 1.f), duration);
+    return Value<float>(
+        img, [img] { return img->fillAmount; }, [img](float v) { img->fillAmount = v; }, std::clamp(to, 0.f, 1.f),
+        duration);
 }
 
 // ---- whole-target control ----
@@ -449,12 +475,30 @@ namespace Tweens {
     return ::qb::Sequence(s);
 }
 
-int Kill(Object* target, bool complete) { auto* m = Manager(); return m ? m->Kill(target, complete) : 0; }
-int Complete(Object* target) { auto* m = Manager(); return m ? m->Complete(target) : 0; }
-int Pause(Object* target) { auto* m = Manager(); return m ? m->Pause(target) : 0; }
-int Play(Object* target) { auto* m = Manager(); return m ? m->Play(target) : 0; }
-int KillAll(bool complete) { auto* m = Manager(); return m ? m->KillAll(complete) : 0; }
-bool IsTweening(Object* target) { auto* m = Manager(); return m && m->IsTweening(target); }
+int Kill(Object* target, bool complete) {
+    auto* m = Manager();
+    return m ? m->Kill(target, complete) : 0;
+}
+int Complete(Object* target) {
+    auto* m = Manager();
+    return m ? m->Complete(target) : 0;
+}
+int Pause(Object* target) {
+    auto* m = Manager();
+    return m ? m->Pause(target) : 0;
+}
+int Play(Object* target) {
+    auto* m = Manager();
+    return m ? m->Play(target) : 0;
+}
+int KillAll(bool complete) {
+    auto* m = Manager();
+    return m ? m->KillAll(complete) : 0;
+}
+bool IsTweening(Object* target) {
+    auto* m = Manager();
+    return m && m->IsTweening(target);
+}
 
 }  // namespace Tweens
 

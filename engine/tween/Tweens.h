@@ -51,11 +51,11 @@ TweenHandle TweenPunchPosition(RectTransform* rt, Vec2 punch, float duration, in
 // each direction turned about half a turn from the last, give or take `randomness` degrees.
 // Ends at the start. Draws from the engine's random service, or a fixed seed without one.
 TweenHandle TweenShakePosition(RectTransform* rt, float duration, float strength, int vibrato = 10,
-                            float randomness = 90, bool fadeOut = true);
+                               float randomness = 90, bool fadeOut = true);
 TweenHandle TweenShakePosition(RectTransform* rt, float duration, Vec2 strength, int vibrato = 10,
-                            float randomness = 90, bool fadeOut = true);
+                               float randomness = 90, bool fadeOut = true);
 TweenHandle TweenShakeRotation(RectTransform* rt, float duration, float strength = 90, int vibrato = 10,
-                            float randomness = 90, bool fadeOut = true);
+                               float randomness = 90, bool fadeOut = true);
 
 // ---- graphics ----
 TweenHandle TweenFade(Graphic* g, float alpha, float duration);  // Image, Text: the colour's alpha only
@@ -76,9 +76,9 @@ namespace Tweens {
 template <class T>
 TweenHandle To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(T)>> setter,
                T end, float duration) {
-    static_assert(std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
-                      std::is_same_v<T, Color>,
-                  "Tweens::To tweens float, Vec2, Vec3 or Color");
+    static_assert(
+        std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Color>,
+        "Tweens::To tweens float, Vec2, Vec3 or Color");
     return detail::MakeTo(std::move(getter), std::move(setter), end, duration);
 }
 
@@ -93,6 +93,5 @@ int KillAll(bool complete = false);
 bool IsTweening(Object* target);
 
 }  // namespace Tweens
-
 
 }  // namespace qb

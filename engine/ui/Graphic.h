@@ -32,7 +32,17 @@ public:
     void SetNativeSize();
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // Outline effect on the Text of the same object; two on one object stack.
 class Outline : public Component {
@@ -48,8 +58,8 @@ public:
     int fontSize = 40;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool richText = true;
-    bool wrap = true;          // wrap inside the rect's width
-    bool bestFit = false;      // shrink (down to minSize) until it fits
+    bool wrap = true;      // wrap inside the rect's width
+    bool bestFit = false;  // shrink (down to minSize) until it fits
     int minSize = 10, maxSize = 300;
     float lineSpacing = 1;
 

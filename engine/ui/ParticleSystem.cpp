@@ -16,7 +16,9 @@ Random& ParticleSystem::Rng() {
     return own_;
 }
 
-static float Draw(Random& r, FloatRange range) { return r.Range(std::min(range.min, range.max), std::max(range.min, range.max)); }
+static float Draw(Random& r, FloatRange range) {
+    return r.Range(std::min(range.min, range.max), std::max(range.min, range.max));
+}
 
 void ParticleSystem::Play() {
     playing_ = true;

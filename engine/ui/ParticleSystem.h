@@ -34,28 +34,28 @@ public:
     };
 
     bool playOnAwake = true;
-    bool loop = false;         // burst again every `duration` seconds while playing
+    bool loop = false;  // burst again every `duration` seconds while playing
     float duration = 2;
-    int burstCount = 60;       // particles emitted when a cycle starts
-    float rateOverTime = 0;    // and per second during the cycle
+    int burstCount = 60;     // particles emitted when a cycle starts
+    float rateOverTime = 0;  // and per second during the cycle
     int maxParticles = 500;
     FloatRange lifetime{1.5f, 2.5f};
-    FloatRange startSpeed{500, 1100};      // canvas units a second
-    FloatRange startAngle{60, 120};        // launch direction, degrees counter-clockwise from +x
+    FloatRange startSpeed{500, 1100};  // canvas units a second
+    FloatRange startAngle{60, 120};    // launch direction, degrees counter-clockwise from +x
     FloatRange startSize{14, 24};
     FloatRange startRotation{0, 360};
     FloatRange rotationSpeed{-540, 540};
-    float gravity = 1400;      // canvas units a second squared, pulling down
-    float drag = 0.6f;         // fraction of speed lost a second
-    Vec2 aspect{1, 0.55f};     // width and height of a particle relative to its size
-    Vec2 spawnArea{0, 0};      // particles start anywhere in this box around the pivot
+    float gravity = 1400;                            // canvas units a second squared, pulling down
+    float drag = 0.6f;                               // fraction of speed lost a second
+    Vec2 aspect{1, 0.55f};                           // width and height of a particle relative to its size
+    Vec2 spawnArea{0, 0};                            // particles start anywhere in this box around the pivot
     std::vector<Color> startColors{Color::White()};  // one picked at random per particle
     std::vector<GradientKey> colorOverLifetime;      // multiplies the start colour; empty: none
-    SpritePtr sprite;          // drawn as solid quads when empty
+    SpritePtr sprite;                                // drawn as solid quads when empty
     bool useUnscaledTime = false;
-    uint64_t seed = 0;         // own generator's seed when the engine has no random service
+    uint64_t seed = 0;  // own generator's seed when the engine has no random service
 
-    void Play();               // starts a cycle with its burst
+    void Play();  // starts a cycle with its burst
     void Stop(bool clear = false);
     void Emit(int count);
     void Clear() { particles_.clear(); }

@@ -53,9 +53,7 @@ Vec2 RectTransform::localPosition() const {
     return ref + anchoredPosition;
 }
 
-void RectTransform::SetLocalPosition(Vec2 lp) {
-    anchoredPosition += lp - localPosition();
-}
+void RectTransform::SetLocalPosition(Vec2 lp) { anchoredPosition += lp - localPosition(); }
 
 Affine RectTransform::ParentToCanvas() const {
     if (auto* p = ParentRT(this)) return p->LocalToCanvas();
@@ -101,8 +99,10 @@ Rect RectTransform::CanvasBounds() const {
     GetCanvasCorners(c);
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, c[i].x); x1 = std::max(x1, c[i].x);
-        y0 = std::min(y0, c[i].y); y1 = std::max(y1, c[i].y);
+        x0 = std::min(x0, c[i].x);
+        x1 = std::max(x1, c[i].x);
+        y0 = std::min(y0, c[i].y);
+        y1 = std::max(y1, c[i].y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
 }
@@ -110,7 +110,9 @@ Rect RectTransform::CanvasBounds() const {
 Vec3 RectTransform::lossyScale() const {
     Vec3 s = localScale;
     for (auto* p = ParentRT(this); p; p = ParentRT(p)) {
-        s.x *= p->localScale.x; s.y *= p->localScale.y; s.z *= p->localScale.z;
+        s.x *= p->localScale.x;
+        s.y *= p->localScale.y;
+        s.z *= p->localScale.z;
     }
     return s;
 }

@@ -11,8 +11,8 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine operator*(const Affine& o) const {  // this after o
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d, a * o.tx + c * o.ty + tx,
-                b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Affine Inverse() const;
     static Affine TRS(Vec2 t, float degrees, Vec2 s);
@@ -29,10 +29,26 @@ public:
     float localRotation = 0;  // degrees about z, counter-clockwise
 
     // Convenience for layout code.
-    RectTransform& SetAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; return *this; }
-    RectTransform& Stretch() { anchorMin = {0, 0}; anchorMax = {1, 1}; sizeDelta = {0, 0}; anchoredPosition = {0, 0}; return *this; }
-    RectTransform& SetSize(float w, float h) { sizeDelta = {w, h}; return *this; }
-    RectTransform& SetPos(float x, float y) { anchoredPosition = {x, y}; return *this; }
+    RectTransform& SetAnchors(Vec2 min, Vec2 max) {
+        anchorMin = min;
+        anchorMax = max;
+        return *this;
+    }
+    RectTransform& Stretch() {
+        anchorMin = {0, 0};
+        anchorMax = {1, 1};
+        sizeDelta = {0, 0};
+        anchoredPosition = {0, 0};
+        return *this;
+    }
+    RectTransform& SetSize(float w, float h) {
+        sizeDelta = {w, h};
+        return *this;
+    }
+    RectTransform& SetPos(float x, float y) {
+        anchoredPosition = {x, y};
+        return *this;
+    }
 
     // Size of this rect in its own units.
     Vec2 rectSize() const;

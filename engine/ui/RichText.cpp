@@ -48,13 +48,29 @@ std::vector<TextRun> ParseRichText(const std::string& text) {
                     Color c;
                     std::string v = tag.substr(6);
                     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-                    if (ParseHexColor(v, c)) { next.hasColor = true; next.color = c; open.push_back(Tag::Color); handled = true; }
+                    if (ParseHexColor(v, c)) {
+                        next.hasColor = true;
+                        next.color = c;
+                        open.push_back(Tag::Color);
+                        handled = true;
+                    }
                 } else if (tag.rfind("size=", 0) == 0) {
                     char* end = nullptr;
                     long n = std::strtol(tag.c_str() + 5, &end, 10);
-                    if (end && *end == 0 && n > 0 && n < 2000) { next.size = int(n); open.push_back(Tag::Size); handled = true; }
-                } else if (tag == "b") { next.bold = true; open.push_back(Tag::Bold); handled = true; }
-                else if (tag == "i") { next.italic = true; open.push_back(Tag::Italic); handled = true; }
+                    if (end && *end == 0 && n > 0 && n < 2000) {
+                        next.size = int(n);
+                        open.push_back(Tag::Size);
+                        handled = true;
+                    }
+                } else if (tag == "b") {
+                    next.bold = true;
+                    open.push_back(Tag::Bold);
+                    handled = true;
+                } else if (tag == "i") {
+                    next.italic = true;
+                    open.push_back(Tag::Italic);
+                    handled = true;
+                }
                 if (handled) {
                     flush();
                     stack.push_back(next);

@@ -24,12 +24,13 @@ struct Border {
 struct Sprite {
     std::string name;
     std::shared_ptr<PixelImage> image;
-    Rect rect;                   // pixels within the image, y from the bottom
+    Rect rect;  // pixels within the image, y from the bottom
     Vec2 pivot{0.5f, 0.5f};
-    Border border;               // nine-slice insets in pixels
+    Border border;  // nine-slice insets in pixels
     float pixelsPerUnit = 100;
     Vec2 size() const { return {rect.w, rect.h}; }
-    static std::shared_ptr<Sprite> FromImage(std::string name, std::shared_ptr<PixelImage> img, Vec2 pivot = {0.5f, 0.5f});
+    static std::shared_ptr<Sprite> FromImage(std::string name, std::shared_ptr<PixelImage> img,
+                                             Vec2 pivot = {0.5f, 0.5f});
 };
 using SpritePtr = std::shared_ptr<Sprite>;
 

@@ -29,7 +29,7 @@ public:
     ToggleGroup* group = nullptr;
 
     bool isOn() const { return isOn_; }
-    void SetIsOn(bool on);                 // notifies listeners when it changes
+    void SetIsOn(bool on);  // notifies listeners when it changes
     void SetIsOnWithoutNotify(bool on);
     void SetGroup(ToggleGroup* g);
     void OnPointerClick(const PointerEvent&) override;

@@ -102,10 +102,8 @@ void AdManager::UserChoseToWatchAd(int type) {
     rewardType = type;
     Client()->ShowRewardAd();
     // The client shows an AdMob video first whenever it holds one.
-    if (admob_video_ok)
-        admob_video_ok = false;
-    else
-        applovin_video_ok = false;
+    if (admob_video_ok) admob_video_ok = false;
+    else applovin_video_ok = false;
     Analytics::FlurryEvent("ad_video_show");
     applicationPauseByAd = true;
 }
@@ -138,24 +136,21 @@ void AdManager::PayReward(int type) {
                 }
                 break;
             case kRewardDailyCoins:
-                if (GameEvents::DailyBoxVideoRewarded.Emit(type) == 0) Log::Warning("Video reward: no daily box for the coin reward");
+                if (GameEvents::DailyBoxVideoRewarded.Emit(type) == 0)
+                    Log::Warning("Video reward: no daily box for the coin reward");
                 break;
             case kRewardDailyCard:
-                if (GameEvents::DailyBoxVideoRewarded.Emit(type) == 0) Log::Warning("Video reward: no daily box for the card reward");
+                if (GameEvents::DailyBoxVideoRewarded.Emit(type) == 0)
+                    Log::Warning("Video reward: no daily box for the card reward");
                 break;
-            default:
-                break;
+            default: break;
         }
-    } catch (const std::exception& e) {
-        Log::Error(e.what());
-    } catch (...) {
+    } catch (const std::exception& e) { Log::Error(e.what()); } catch (...) {
         Log::Error("Video reward failed");
     }
 }
 
-void AdManager::RefreshOfferButtons() {
-    GameEvents::RewardedVideoReadyChanged.Emit();
-}
+void AdManager::RefreshOfferButtons() { GameEvents::RewardedVideoReadyChanged.Emit(); }
 
 void AdManager::OnVideoLoaded() {
     Log::Info("# On Video Loaded #");
@@ -168,9 +163,7 @@ void AdManager::OnVideoDismissed() {
         RefreshOfferButtons();
     } catch (const std::exception& e) {
         Log::Error(std::string("On Dismiss something wrong!!! : ") + e.what());
-    } catch (...) {
-        Log::Error("On Dismiss something wrong!!! : unknown");
-    }
+    } catch (...) { Log::Error("On Dismiss something wrong!!! : unknown"); }
 }
 
 // ---- interstitials ----
@@ -181,10 +174,8 @@ bool AdManager::interAdIsLoaded() const {
 }
 
 void AdManager::ClearFullFlag() {
-    if (admob_full_ok)
-        admob_full_ok = false;
-    else
-        applovin_full_ok = false;
+    if (admob_full_ok) admob_full_ok = false;
+    else applovin_full_ok = false;
 }
 
 void AdManager::ShowInterAd() {

@@ -15,7 +15,7 @@ namespace qb {
 
 // Build settings the reports need (from the shipped settings.json or the --settings file).
 struct AnalyticsSettings {
-    std::string flurryApiKey;                  // "flurry_api_key"
+    std::string flurryApiKey;                    // "flurry_api_key"
     std::map<int, std::string> milestoneTokens;  // "adjust_milestone_tokens": {"10": "abc123", ...}
 
     // Missing or malformed members are left empty and logged; never throws.

@@ -42,8 +42,8 @@ public:
     // What the expert store answers about an expert; the store sets these when it is built.
     // Until then there are no experts, and the two expert reports are skipped with a log line.
     struct ExpertQueries {
-        std::function<std::optional<int>(const std::string& name)> level;        // nullopt: no such expert
-        std::function<std::optional<int>(const std::string& name)> totalCards;   // nullopt: no such expert
+        std::function<std::optional<int>(const std::string& name)> level;       // nullopt: no such expert
+        std::function<std::optional<int>(const std::string& name)> totalCards;  // nullopt: no such expert
     };
     static void SetExpertQueries(ExpertQueries queries);
     static void ClearExpertQueries();

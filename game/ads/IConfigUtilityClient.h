@@ -53,12 +53,12 @@ public:
 
 class IRewardVideoAdListener : public IAdListener {
 public:
-    AdEvent OnSuccess;           // loaded
-    AdEvent OnFailure;           // failed to load
+    AdEvent OnSuccess;  // loaded
+    AdEvent OnFailure;  // failed to load
     AdEvent OnShow;
     AdEvent OnFinishWithReward;  // the reward was earned
     AdEvent OnClick;
-    AdEvent OnDismiss;           // closed, or failed to show
+    AdEvent OnDismiss;  // closed, or failed to show
 };
 
 // Declared for native ads; no client in the game raises these.

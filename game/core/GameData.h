@@ -18,8 +18,8 @@ public:
     static GameData* single;
     static bool TestMode;  // the home screen shows the on-screen log when set
 
-    static std::vector<std::string> categoryList;            // keys in file order
-    static std::map<std::string, int> category_level;        // unlock level per key
+    static std::vector<std::string> categoryList;                           // keys in file order
+    static std::map<std::string, int> category_level;                       // unlock level per key
     static std::map<std::string, std::vector<QuestionRecord>> categoryDic;  // current language
 
     static constexpr size_t kQuestionFields = 7;

@@ -20,12 +20,12 @@ enum class ShopPage { Coins, Energy };
 
 struct GameEvents {
     // ---- quiz level ----
-    static Event<const std::string&> LevelStarted;   // a category was chosen: the level's category
-    static Event<> QuestionShown;                    // a new question (or a continue) is on screen
-    static Event<> RightAnswerCounted;               // a right answer added its rank point
-    static Event<> LevelWon;                         // the third right answer; the panel comes 1.5 s later
-    static Event<int> LevelCleared;                  // the success panel's moment: seconds left on the clock
-    static Event<> NextLevelChosen;                  // Next on the success panel was paid for
+    static Event<const std::string&> LevelStarted;  // a category was chosen: the level's category
+    static Event<> QuestionShown;                   // a new question (or a continue) is on screen
+    static Event<> RightAnswerCounted;              // a right answer added its rank point
+    static Event<> LevelWon;                        // the third right answer; the panel comes 1.5 s later
+    static Event<int> LevelCleared;                 // the success panel's moment: seconds left on the clock
+    static Event<> NextLevelChosen;                 // Next on the success panel was paid for
 
     // ---- the question clock ----
     // Hold and release by a holder for a reason; the quiz controller counts the holds.
@@ -33,14 +33,14 @@ struct GameEvents {
     static Event<const Object*, PauseReason> ClockPauseReleased;
 
     // ---- wheel and tutorial ----
-    static Event<> WheelStopped;        // a spin of the category wheel ended
-    static Event<> CategoryChosen;      // a category on the wheel was tapped
-    static Event<> GuideWanted;         // the level start invites the tutorial to run its step
-    static Event<> FreeRespinGranted;   // the tutorial makes the next re-spin free
-    static Event<> FreeRespinUsed;      // the wheel spent the free re-spin
+    static Event<> WheelStopped;       // a spin of the category wheel ended
+    static Event<> CategoryChosen;     // a category on the wheel was tapped
+    static Event<> GuideWanted;        // the level start invites the tutorial to run its step
+    static Event<> FreeRespinGranted;  // the tutorial makes the next re-spin free
+    static Event<> FreeRespinUsed;     // the wheel spent the free re-spin
 
     // ---- economy ----
-    static Event<ShopPage> ShopPageRequested;  // a caller is about to open the shop on this offer
+    static Event<ShopPage> ShopPageRequested;          // a caller is about to open the shop on this offer
     static Event<const std::string&, int> RewardPaid;  // a counter finished paying: "coin"/"energy", amount
 
     // ---- ads ----
@@ -56,7 +56,11 @@ struct GameEvents {
 };
 
 // Shorthands for the clock holds.
-inline void HoldQuestionClock(const Object* holder, PauseReason why) { GameEvents::ClockPauseRequested.Emit(holder, why); }
-inline void ReleaseQuestionClock(const Object* holder, PauseReason why) { GameEvents::ClockPauseReleased.Emit(holder, why); }
+inline void HoldQuestionClock(const Object* holder, PauseReason why) {
+    GameEvents::ClockPauseRequested.Emit(holder, why);
+}
+inline void ReleaseQuestionClock(const Object* holder, PauseReason why) {
+    GameEvents::ClockPauseReleased.Emit(holder, why);
+}
 
 }  // namespace qb

@@ -14,14 +14,14 @@
 #include "engine/net/WebClient.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ProgressImg.h"
 #include "game/ads/Analytics.h"
 #include "game/ads/OpenAdsManager.h"
 #include "game/core/GameCommon.h"
 #include "game/core/GameData.h"
 #include "game/core/MPlayerPrefs.h"
-#include "game/core/multiLangConst.h"
 #include "game/core/Settings.h"
-#include "engine/ui/ProgressImg.h"
+#include "game/core/multiLangConst.h"
 
 namespace qb {
 
@@ -283,7 +283,8 @@ Routine Loader::FetchRoutine(std::function<void()> callback) {
             ok = false;
         }
     } else if (response) {
-        Log::Warning(Format("configuration download failed: {0}", response->error.empty() ? std::string("no answer") : response->error));
+        Log::Warning(Format("configuration download failed: {0}",
+                            response->error.empty() ? std::string("no answer") : response->error));
     }
     if (ok) {
         if (downloadCompleted) downloadCompleted();

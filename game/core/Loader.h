@@ -26,10 +26,10 @@ public:
     Ref<Text> loadProgress;
     Ref<ProgressImg> fillbar;
 
-    float p = 0;                              // loading bar position, 0 to 1
-    std::shared_ptr<AsyncOperation> async;    // the next scene, held inactive until released
-    float progress = 0;                       // that load's progress, 1 once ready to activate
-    float timeout = 3;                        // configuration fetch time-out, seconds of game time
+    float p = 0;                            // loading bar position, 0 to 1
+    std::shared_ptr<AsyncOperation> async;  // the next scene, held inactive until released
+    float progress = 0;                     // that load's progress, 1 once ready to activate
+    float timeout = 3;                      // configuration fetch time-out, seconds of game time
     bool downloadComplete = false;
     std::vector<std::function<void()>> callbaclAfterTimeOut;
     std::function<void(float)> downloadProgress;

@@ -28,7 +28,10 @@ std::vector<uint8_t> Utf16Le(const std::string& text) {
     size_t i = 0;
     while (i < text.size()) {
         char32_t cp = NextCodePoint(text, i);
-        auto unit = [&](uint32_t u) { out.push_back(uint8_t(u & 0xFF)); out.push_back(uint8_t(u >> 8)); };
+        auto unit = [&](uint32_t u) {
+            out.push_back(uint8_t(u & 0xFF));
+            out.push_back(uint8_t(u >> 8));
+        };
         if (cp >= 0x10000) {
             cp -= 0x10000;
             unit(0xD800 + (uint32_t(cp) >> 10));
@@ -48,14 +51,22 @@ std::string Base64Encode(const std::vector<uint8_t>& in) {
     size_t i = 0;
     for (; i + 2 < in.size(); i += 3) {
         const uint32_t v = uint32_t(in[i]) << 16 | uint32_t(in[i + 1]) << 8 | in[i + 2];
-        out += kB64[v >> 18]; out += kB64[(v >> 12) & 63]; out += kB64[(v >> 6) & 63]; out += kB64[v & 63];
+        out += kB64[v >> 18];
+        out += kB64[(v >> 12) & 63];
+        out += kB64[(v >> 6) & 63];
+        out += kB64[v & 63];
     }
     if (i + 1 == in.size()) {
         const uint32_t v = uint32_t(in[i]) << 16;
-        out += kB64[v >> 18]; out += kB64[(v >> 12) & 63]; out += "==";
+        out += kB64[v >> 18];
+        out += kB64[(v >> 12) & 63];
+        out += "==";
     } else if (i + 2 == in.size()) {
         const uint32_t v = uint32_t(in[i]) << 16 | uint32_t(in[i + 1]) << 8;
-        out += kB64[v >> 18]; out += kB64[(v >> 12) & 63]; out += kB64[(v >> 6) & 63]; out += '=';
+        out += kB64[v >> 18];
+        out += kB64[(v >> 12) & 63];
+        out += kB64[(v >> 6) & 63];
+        out += '=';
     }
     return out;
 }
@@ -116,7 +127,8 @@ std::vector<uint8_t> RunCipher(const std::vector<uint8_t>& input, const std::str
                                      std::to_string(key.size()) + " bytes)");
     }
     if (key.size() != 16)
-        throw std::runtime_error("Specified initialization vector (IV) does not match the block size for this algorithm");
+        throw std::runtime_error(
+            "Specified initialization vector (IV) does not match the block size for this algorithm");
     std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
     if (!ctx) throw std::runtime_error("cipher context could not be created");
     if (EVP_CipherInit_ex(ctx.get(), cipher, nullptr, key.data(), key.data(), encrypt ? 1 : 0) != 1)
@@ -167,7 +179,10 @@ bool SafetyUtils::SanitizeUtf8(std::string& text) {
                 continue;
             }
         }
-        if (uint8_t(text[i]) < 0x80) { ++i; continue; }
+        if (uint8_t(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         char32_t cp = 0;
         if (!DecodeUtf8(text, i, cp)) {
             --i;  // back to the bad byte: mend from there
@@ -178,9 +193,7 @@ bool SafetyUtils::SanitizeUtf8(std::string& text) {
     std::string out;
     out.reserve(n + 8);
     size_t j = 0;
-    while (j < n) {
-        AppendUtf8(out, NextCodePoint(text, j));
-    }
+    while (j < n) { AppendUtf8(out, NextCodePoint(text, j)); }
     text = std::move(out);
     return false;
 }
@@ -196,7 +209,8 @@ std::string SafetyUtils::DecompressBytes(const std::vector<uint8_t>& packed, con
         Log::Error("SafetyUtils.Decompress: " + source + ": " + error);
         return {};
     }
-    if (!SanitizeUtf8(*text)) Log::Warning("SafetyUtils.Decompress: " + source + " is not valid UTF-8; bad bytes replaced");
+    if (!SanitizeUtf8(*text))
+        Log::Warning("SafetyUtils.Decompress: " + source + " is not valid UTF-8; bad bytes replaced");
     return std::move(*text);
 }
 

@@ -23,7 +23,8 @@ std::string Settings::NormaliseBase(const std::string& base) {
 
 bool Settings::IsAcceptableHost(const std::string& base, bool fromCommandLine) {
     for (unsigned char c : base)
-        if (c <= ' ' || c >= 0x7f || c == '?' || c == '#' || c == '"' || c == '\'' || c == '\\' || c == '@') return false;
+        if (c <= ' ' || c >= 0x7f || c == '?' || c == '#' || c == '"' || c == '\'' || c == '\\' || c == '@')
+            return false;
     auto rest = [&](const std::string& scheme) -> std::string {
         return base.rfind(scheme, 0) == 0 ? base.substr(scheme.size()) : std::string();
     };
@@ -78,7 +79,8 @@ void Settings::Setup(const GameOptions& options, const std::string& dataDir) {
         if (host.empty() || IsAcceptableHost(host, true)) {
             s.configHost = host;
         } else {
-            Log::Error(Format("--config-host must be https://HOST or http:// on loopback; running offline instead of \"{0}\"", host));
+            Log::Error(Format(
+                "--config-host must be https://HOST or http:// on loopback; running offline instead of \"{0}\"", host));
             s.configHost.clear();
         }
     }

@@ -10,8 +10,8 @@ namespace qb {
 
 // What the command line hands to the game.
 struct GameOptions {
-    std::string settingsFile;                // "" = data/settings.json
-    std::optional<std::string> configHost;   // absent = the setting; "" = no network
+    std::string settingsFile;               // "" = data/settings.json
+    std::optional<std::string> configHost;  // absent = the setting; "" = no network
     std::optional<std::string> pictureHost;
     bool testMode = false;
 };

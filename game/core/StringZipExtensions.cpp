@@ -58,8 +58,8 @@ std::optional<std::string> StringZipExtensions::Gunzip(const uint8_t* data, size
 
     // The trailer's size field (of the last member) is a good first guess for the output; a
     // figure deflate could not reach is ignored.
-    const uint32_t guess = uint32_t(data[size - 4]) | uint32_t(data[size - 3]) << 8 |
-                           uint32_t(data[size - 2]) << 16 | uint32_t(data[size - 1]) << 24;
+    const uint32_t guess = uint32_t(data[size - 4]) | uint32_t(data[size - 3]) << 8 | uint32_t(data[size - 2]) << 16 |
+                           uint32_t(data[size - 1]) << 24;
     const bool plausible = guess <= size * 1100 && guess <= (size_t(64) << 20);
     std::string out;
     out.resize((plausible ? size_t(guess) : size * 4) + 1);

@@ -15,7 +15,7 @@ class ScrollRect;
 class ToggleGroupManager : public Behaviour {
 public:
     ToggleGroup* group = nullptr;
-    std::vector<Toggle*> langs;       // each named by its language code
+    std::vector<Toggle*> langs;  // each named by its language code
     RectTransform* content = nullptr;
     ScrollRect* scroll = nullptr;
     std::string lang;

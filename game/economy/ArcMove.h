@@ -7,11 +7,11 @@ namespace qb {
 
 class ArcMove : public Behaviour {
 public:
-    Vec3 start;           // taken from the object itself when it starts
-    Vec3 end;             // world position of the destination (layout)
-    float size = 100;     // layout height the object grows to
-    bool isbig = false;   // whether it grows
-    float speed = 1;      // 1: the flight lasts 0.5 s
+    Vec3 start;          // taken from the object itself when it starts
+    Vec3 end;            // world position of the destination (layout)
+    float size = 100;    // layout height the object grows to
+    bool isbig = false;  // whether it grows
+    float speed = 1;     // 1: the flight lasts 0.5 s
 
     void Start() override;
     void Update() override;

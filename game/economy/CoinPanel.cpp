@@ -68,7 +68,8 @@ void CoinPanel::AddCoin_New(int count, bool normalSort) {
         return;
     }
     StartCoroutine(AddAnim(0, 0, 0.1f, 1.75f));
-    for (auto* icon : SpawnRewardIcons(coinimg, gameObject(), endPoint, Vec3{0, 0, 0}, 10, "CoinPanel")) icon->Scatter();
+    for (auto* icon : SpawnRewardIcons(coinimg, gameObject(), endPoint, Vec3{0, 0, 0}, 10, "CoinPanel"))
+        icon->Scatter();
     StartCoroutine(Reward(normalSort));
 }
 
@@ -100,7 +101,8 @@ void CoinPanel::SetHighSorting() {
 
 void CoinPanel::OpenShopPanel() {
     if (auto* audio = AudioManager::single) audio->PlayClick();
-    if (GameEvents::ShopPageRequested.Emit(ShopPage::Coins) == 0) Log::Warning("CoinPanel: no shop in this scene to pick the offer");
+    if (GameEvents::ShopPageRequested.Emit(ShopPage::Coins) == 0)
+        Log::Warning("CoinPanel: no shop in this scene to pick the offer");
     if (auto* panels = PanelManager::single) panels->OpenShopPanel();
 }
 

@@ -15,8 +15,8 @@ public:
     static CoinPanel* single;
 
     Text* cointext = nullptr;
-    IconPrefab coinimg;                // builds one flying coin
-    RectTransform* endPoint = nullptr; // the coin symbol, where the coins land
+    IconPrefab coinimg;                 // builds one flying coin
+    RectTransform* endPoint = nullptr;  // the coin symbol, where the coins land
     GameObject* normalSorting = nullptr;
     GameObject* highSorting = nullptr;
     GameObject* hideSorting = nullptr;

@@ -51,7 +51,9 @@ Theme_CoinAnim* CoinIcon(GameObject* parent) {
     return Icon(parent, "CoinIcon", {"UI/coin_frame_0", "UI/coin_frame_1", "UI/coin_frame_2", "UI/coin_frame_3"},
                 Color::Hex(0xF5C242));
 }
-Theme_CoinAnim* EnergyIcon(GameObject* parent) { return Icon(parent, "EnergyIcon", {"UI/energy"}, Color::Hex(0x3FA9F5)); }
+Theme_CoinAnim* EnergyIcon(GameObject* parent) {
+    return Icon(parent, "EnergyIcon", {"UI/energy"}, Color::Hex(0x3FA9F5));
+}
 Theme_CoinAnim* FameIcon(GameObject* parent) { return Icon(parent, "FameIcon", {"UI/fame"}, Color::Hex(0xB05CF0)); }
 }  // namespace Prefabs
 

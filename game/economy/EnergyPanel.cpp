@@ -61,7 +61,8 @@ void EnergyPanel::AddEnergy(int count, bool hide) {
     StartCoroutine(AddAnim(float(before), float(after), 0.1f, 1.75f));
     GameCommon::SetEnergy(after);
     GameEvents::RewardPaid.Emit("energy", count);
-    for (auto* icon : SpawnRewardIcons(energyImg, gameObject(), endPoint, Vec3{0, 0, 0}, 10, "EnergyPanel")) icon->Scatter();
+    for (auto* icon : SpawnRewardIcons(energyImg, gameObject(), endPoint, Vec3{0, 0, 0}, 10, "EnergyPanel"))
+        icon->Scatter();
     StartCoroutine(Reward(hide));
 }
 
@@ -93,7 +94,8 @@ void EnergyPanel::SetHighSorting() { MoveToSortingLayer(gameObject(), highSortin
 
 void EnergyPanel::OpenShopPanel() {
     if (auto* audio = AudioManager::single) audio->PlayClick();
-    if (GameEvents::ShopPageRequested.Emit(ShopPage::Energy) == 0) Log::Warning("EnergyPanel: no shop in this scene to pick the offer");
+    if (GameEvents::ShopPageRequested.Emit(ShopPage::Energy) == 0)
+        Log::Warning("EnergyPanel: no shop in this scene to pick the offer");
     if (auto* panels = PanelManager::single) panels->OpenShopPanel();
 }
 

@@ -22,10 +22,16 @@ void ReadInt(const ordered_json& obj, const char* key, int& field, const std::st
     if (it->is_number_integer()) {
         if (it->is_number_unsigned()) {
             auto v = it->get<uint64_t>();
-            if (v <= uint64_t(std::numeric_limits<int>::max())) { field = int(v); return; }
+            if (v <= uint64_t(std::numeric_limits<int>::max())) {
+                field = int(v);
+                return;
+            }
         } else {
             auto v = it->get<int64_t>();
-            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) { field = int(v); return; }
+            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+                field = int(v);
+                return;
+            }
         }
     }
     Warn(warnings, where + "\"" + key + "\" is not a whole number, kept " + std::to_string(field));
@@ -35,7 +41,10 @@ void ReadString(const ordered_json& obj, const char* key, std::string& field, co
                 std::vector<std::string>* warnings) {
     auto it = obj.find(key);
     if (it == obj.end()) return;
-    if (it->is_string()) { field = it->get<std::string>(); return; }
+    if (it->is_string()) {
+        field = it->get<std::string>();
+        return;
+    }
     Warn(warnings, where + "\"" + key + "\" is not a string, kept \"" + field + "\"");
 }
 

@@ -73,7 +73,8 @@ void ExpertItem::Init(std::shared_ptr<Expert> e) {
     // screen; here the tile shows its face and bar.
     needCardNum = NeedCards(*expert);
     int cards = ExpertManager::GetCardNumber(expert->name);
-    if (fillAmoutImg) fillAmoutImg->fillAmount = (needCardNum != 0 && cards < needCardNum) ? float(cards) / needCardNum : 1.f;
+    if (fillAmoutImg)
+        fillAmoutImg->fillAmount = (needCardNum != 0 && cards < needCardNum) ? float(cards) / needCardNum : 1.f;
     ShowCount(cards);
 }
 
@@ -90,8 +91,7 @@ void ExpertItem::UpdateCard(std::shared_ptr<Expert> e) {
         if (fillAmoutImg) {
             if (cards < needCardNum)
                 TweenFillAmount(fillAmoutImg, float(cards) / needCardNum, 0.3f).SetEase(Ease::OutQuad);
-            else
-                fillAmoutImg->fillAmount = 1;
+            else fillAmoutImg->fillAmount = 1;
         }
     }
     ShowCount(cards);

@@ -20,11 +20,11 @@ class ExpertItem : public Behaviour {
 public:
     std::shared_ptr<Expert> expert;
 
-    Image* head = nullptr;          // portrait
+    Image* head = nullptr;  // portrait
     Text* levelText = nullptr;
-    Text* partsText = nullptr;      // "{0}/{1}": cards in hand / cards needed
-    Image* fillAmoutImg = nullptr;  // card bar
-    Image* cardBase = nullptr;      // the frame; its picture follows the quality
+    Text* partsText = nullptr;             // "{0}/{1}": cards in hand / cards needed
+    Image* fillAmoutImg = nullptr;         // card bar
+    Image* cardBase = nullptr;             // the frame; its picture follows the quality
     std::array<SpritePtr, 3> qualityBase;  // low, mid, high frames
     GameObject* redPoint = nullptr;
     GameObject* lockImg = nullptr;

@@ -163,7 +163,8 @@ void ExpertManager::ReadExpertList() {
     auto* assets = GetAssets();
     for (int q = 0; q < 3; ++q) {
         auto& list = ExpertList_quality_name[q];
-        std::optional<std::string> text = assets ? assets->LoadText("Experts/total/" + std::to_string(q)) : std::nullopt;
+        std::optional<std::string> text =
+            assets ? assets->LoadText("Experts/total/" + std::to_string(q)) : std::nullopt;
         if (!text) Log::Warning("Expert list " + std::to_string(q) + " is missing");
         std::string_view rest = text ? std::string_view(*text) : std::string_view();
         while (!rest.empty()) {

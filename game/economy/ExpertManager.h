@@ -74,7 +74,8 @@ public:
 
 private:
     static std::shared_ptr<Expert> LoadShipped(const std::string& name);
-    static std::shared_ptr<Expert> LoadSaved(const std::string& file, const std::string& expectedName, std::string& error);
+    static std::shared_ptr<Expert> LoadSaved(const std::string& file, const std::string& expectedName,
+                                             std::string& error);
 };
 
 }  // namespace qb

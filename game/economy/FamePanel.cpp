@@ -58,7 +58,8 @@ Routine FamePanel::Reward(int count, Ref<RectTransform> startPoint, Vec3 startAt
     StartCoroutine(AddAnim(float(before), float(after), 0.12f, 1.0f));
     GameCommon::SetFame(after);
     Vec3 from = startPoint ? startPoint->position() : startAtCall;
-    for (auto* icon : SpawnRewardIcons(fameimg, gameObject(), endPoint, from, 8, "FamePanel")) icon->CollecteParabola(3);
+    for (auto* icon : SpawnRewardIcons(fameimg, gameObject(), endPoint, from, 8, "FamePanel"))
+        icon->CollecteParabola(3);
     co_await Seconds(2.65);
     if (!SuccessPanelShown()) SetHideSorting();
 }

@@ -156,9 +156,10 @@ void CutAnim::OnNewSceneIn() {
 
 void CutAnim::WireSceneHooks() {
     if (PausePanel::single) PausePanel::single->loadScene = [](const std::string& s) { CutAnim::Go(s); };
-    if (PanelManager::single) PanelManager::single->loadLastScene = [] {
-        if (_instance) _instance->LoadLastScene();
-    };
+    if (PanelManager::single)
+        PanelManager::single->loadLastScene = [] {
+            if (_instance) _instance->LoadLastScene();
+        };
 }
 
 }  // namespace qb

@@ -26,7 +26,7 @@ public:
     std::vector<Vec3> rots;    // resting local rotations (Euler, z used)
     GameObject* mask = nullptr;
     Canvas* canvas = nullptr;
-    Ref<Camera> worldCamera;   // the main camera of the scene the curtain last opened on
+    Ref<Camera> worldCamera;  // the main camera of the scene the curtain last opened on
     std::shared_ptr<AsyncOperation> async;
     std::string lastScene;
 

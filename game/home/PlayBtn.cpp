@@ -36,10 +36,8 @@ void PlayBtn::OnClick() {
         if (PanelManager::single) PanelManager::single->OpenShopPanel();
         return;
     }
-    if (CoinPanel::single)
-        CoinPanel::single->SpendCoin(price);
-    else
-        GameCommon::AddCoin(-price);
+    if (CoinPanel::single) CoinPanel::single->SpendCoin(price);
+    else GameCommon::AddCoin(-price);
     if (AudioManager::single) AudioManager::single->PlaySound(AudioManager::single->playbtnclick);
     CutAnim::Go("Game");
     if (LevelPacing::PassesNow() && LevelPacing::IsOnPay()) LevelPacing::ShowOnPayAd();

@@ -88,8 +88,8 @@ void RollingPanel::ShowNextCategory() {
     const std::string& c = lock_Category.front();
     auto it = GameData::category_level.find(c);
     int u = it == GameData::category_level.end() ? 1 : it->second;
-    nextCategory->text = Format(multiLangConst::GetValue("NextCategory"),
-                                multiLangConst::GetValue(GameCommon::language(), c), u);
+    nextCategory->text =
+        Format(multiLangConst::GetValue("NextCategory"), multiLangConst::GetValue(GameCommon::language(), c), u);
 }
 
 std::optional<std::vector<std::string>> RollingPanel::GetRandom(const std::vector<std::string>& nums, int count) {

@@ -40,9 +40,7 @@ void donghua::OnEnable() {
             seq.SetLoops(-1, LoopType::Restart).SetTarget(rt);
             break;
         }
-        default:
-            Log::Warning("donghua: unknown kind " + std::to_string(Type));
-            break;
+        default: Log::Warning("donghua: unknown kind " + std::to_string(Type)); break;
     }
 }
 

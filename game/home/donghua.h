@@ -7,9 +7,9 @@ namespace qb {
 
 class donghua : public Behaviour {
 public:
-    int Type = 0;          // 0 spin, 1 blink, 2 breathe, 3 pulse
-    float zerotype = 1;    // turns per 10 s for the spin; negative turns the other way
-    TweenHandle tween;     // kept for kinds 0 to 2
+    int Type = 0;        // 0 spin, 1 blink, 2 breathe, 3 pulse
+    float zerotype = 1;  // turns per 10 s for the spin; negative turns the other way
+    TweenHandle tween;   // kept for kinds 0 to 2
 
     void Pause();
     void Restart();

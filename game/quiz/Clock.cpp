@@ -10,8 +10,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/economy/SortingLayer.h"
-#include "game/ui/CanvasScale.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/CanvasScale.h"
 
 namespace qb::quiz {
 

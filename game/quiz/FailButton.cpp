@@ -42,10 +42,8 @@ void FailButton::OnEnable() {
     // The give-up gate resets the give-up timer whenever it passes; the ad itself follows the
     // configured placement.
     if (!LevelPacing::GiveUpGate()) return;
-    if (LevelPacing::IsNoDelay())
-        LevelPacing::ShowNoDelayAd();
-    else if (LevelPacing::IsDelay())
-        CallLater("DelayShowAd", 0.5f, [this] { DelayShowAd(); });
+    if (LevelPacing::IsNoDelay()) LevelPacing::ShowNoDelayAd();
+    else if (LevelPacing::IsDelay()) CallLater("DelayShowAd", 0.5f, [this] { DelayShowAd(); });
 }
 
 void FailButton::OnDisable() {
@@ -62,15 +60,14 @@ void FailButton::TryAgain() {
     const int price = Loader::play_coins;
     if (GameCommon::totalCoin() < price) {
         // Not enough coins: the shop's coin page, and these buttons stay.
-        if (GameEvents::ShopPageRequested.Emit(ShopPage::Coins) == 0) Log::Warning("FailButton: no shop in this scene for the coin page");
+        if (GameEvents::ShopPageRequested.Emit(ShopPage::Coins) == 0)
+            Log::Warning("FailButton: no shop in this scene for the coin page");
         if (PanelManager::single) PanelManager::single->OpenShopPanel();
         return;
     }
     ShowBoosters(daoju, true);
-    if (CoinPanel::single)
-        CoinPanel::single->SpendCoin(price);
-    else
-        GameCommon::AddCoin(-price);  // no counter to write it
+    if (CoinPanel::single) CoinPanel::single->SpendCoin(price);
+    else GameCommon::AddCoin(-price);  // no counter to write it
     if (GameControl::single) GameControl::single->Reset();
     gameObject()->SetActive(false);
     if (GameControl::single) GameControl::single->Rolling();
@@ -80,10 +77,8 @@ void FailButton::TryAgain() {
 }
 
 void FailButton::Home() {
-    if (loadScene)
-        loadScene("Start");
-    else
-        Log::Warning("FailButton: no way to the home scene wired");
+    if (loadScene) loadScene("Start");
+    else Log::Warning("FailButton: no way to the home scene wired");
     if (AudioManager::single) AudioManager::single->PlayClick();
 }
 

@@ -16,11 +16,11 @@ class RectTransform;
 
 class FailButton : public Behaviour {
 public:
-    GameObject* daoju = nullptr;            // the booster bar, hidden while these buttons show
-    RectTransform* continuebtn = nullptr;   // the try-again button, which pulses
-    TweenHandle tween;                      // that pulse
-    AnimationCurve ease;                    // its curve, set in the layout
-    CanvasGroup* group = nullptr;           // the group's own opacity, faded in when shown
+    GameObject* daoju = nullptr;           // the booster bar, hidden while these buttons show
+    RectTransform* continuebtn = nullptr;  // the try-again button, which pulses
+    TweenHandle tween;                     // that pulse
+    AnimationCurve ease;                   // its curve, set in the layout
+    CanvasGroup* group = nullptr;          // the group's own opacity, faded in when shown
 
     // Set by the layout: leaves for a scene (through the curtain when there is one).
     std::function<void(const std::string&)> loadScene;

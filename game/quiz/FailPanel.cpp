@@ -29,10 +29,8 @@ void Show(GameObject* go, bool on) {
 }
 // A continue: the same question number, a fresh question, the clock back to 30.
 void ReadNextQuestion() {
-    if (GameControl::single)
-        GameControl::single->ReadQuestion();
-    else
-        Log::Warning("FailPanel: no question loop in this scene; nothing to continue");
+    if (GameControl::single) GameControl::single->ReadQuestion();
+    else Log::Warning("FailPanel: no question loop in this scene; nothing to continue");
 }
 const std::string& Category() {
     static const std::string none;
@@ -95,7 +93,8 @@ void FailPanel::RelifeByEnergy() {
         // The shop opens over this panel on its energy page; the panel comes back when it closes.
         PanelManager* pm = PanelManager::single;
         if (pm) pm->SetSubPanel(pm->shopPanel.Get());
-        if (GameEvents::ShopPageRequested.Emit(ShopPage::Energy) == 0) Log::Warning("FailPanel: no shop in this scene for the energy page");
+        if (GameEvents::ShopPageRequested.Emit(ShopPage::Energy) == 0)
+            Log::Warning("FailPanel: no shop in this scene for the energy page");
         if (pm) pm->OpenSubPanel();
         return;
     }
@@ -117,10 +116,8 @@ void FailPanel::GiveUp() {
     Close();
     Click();
     if (GameControl::single) GameControl::single->Reset();
-    if (Buttons)
-        Buttons->gameObject()->SetActive(true);
-    else
-        Log::Warning("FailPanel: no try-again buttons in the layout");
+    if (Buttons) Buttons->gameObject()->SetActive(true);
+    else Log::Warning("FailPanel: no try-again buttons in the layout");
     FlurryMsg::Report_GiveUp(Category(), AnswerCount());
 }
 

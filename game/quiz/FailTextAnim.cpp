@@ -11,7 +11,7 @@
 namespace qb {
 
 const std::map<std::string, int> FailTextAnim::idx = {
-    {"en", 0}, {"id", 1}, {"de", 2},  {"fr", 3},  {"it", 4},  {"es", 5}, {"pt", 6},
+    {"en", 0}, {"id", 1}, {"de", 2}, {"fr", 3},  {"it", 4},  {"es", 5},  {"pt", 6},
     {"ru", 7}, {"tr", 8}, {"uk", 9}, {"pl", 10}, {"nl", 11}, {"sv", 12},
 };
 

@@ -15,7 +15,7 @@ class Image;
 class FailTextAnim : public Behaviour {
 public:
     Image* textImg = nullptr;
-    std::vector<SpritePtr> timeout;    // 13 captions, one per language, in idx order
+    std::vector<SpritePtr> timeout;  // 13 captions, one per language, in idx order
     std::vector<SpritePtr> incorrect;
     static const std::map<std::string, int> idx;
 

@@ -112,9 +112,7 @@ void GameControl::InitTrivia(const std::string& cat) {
     ReadQuestion();
 }
 
-void GameControl::ShowGuide() {
-    GameEvents::GuideWanted.Emit();
-}
+void GameControl::ShowGuide() { GameEvents::GuideWanted.Emit(); }
 
 std::array<int, 4> GameControl::ShuffleOrder(Random& random) {
     std::vector<int> rest{0, 1, 2, 3};

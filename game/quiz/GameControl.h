@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/core/ClockPause.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/ClockPause.h"
 #include "game/quiz/LevelPacing.h"
 
 namespace qb {

@@ -20,16 +20,16 @@ class Image;
 class GoldenBox : public Behaviour {
 public:
     Image* progressImg = nullptr;
-    int progress = 0;  // filled tenths, 0..10
+    int progress = 0;                    // filled tenths, 0..10
     CanvasGroup* canvasGroup = nullptr;  // the progress group
     GameObject* ADButton = nullptr;      // Next beside the reward-video button
     GameObject* NoAdButton = nullptr;    // Next alone
     Image* box = nullptr;
-    std::vector<SpritePtr> boxSprite;    // opening frames; 0 is the closed box
-    CanvasGroup* reward = nullptr;       // the two cards
+    std::vector<SpritePtr> boxSprite;  // opening frames; 0 is the closed box
+    CanvasGroup* reward = nullptr;     // the two cards
     ExpertItem* card1 = nullptr;
     ExpertItem* card2 = nullptr;
-    GameObject* adbtn = nullptr;         // the reward-video button; it pulses
+    GameObject* adbtn = nullptr;  // the reward-video button; it pulses
     bool showing = false;
     bool waitOpen = false;
     TweenHandle tween;

@@ -21,9 +21,9 @@ public:
     static bool GiveUpGate();
 
     // The configured placement, read at call time.
-    static bool IsNoDelay();      // interad_delay == 0
-    static bool IsDelay();         // interad_delay == 1 or 2
-    static bool IsOnPay();         // interad_delay == 4
+    static bool IsNoDelay();  // interad_delay == 0
+    static bool IsDelay();    // interad_delay == 1 or 2
+    static bool IsOnPay();    // interad_delay == 4
 
     // Show the interstitial (nothing happens when none is loaded) and write the placement's log
     // line: "<Admob interdelay>nodelay ad : 0", "... delay ad : 1、2", "... delay ad : 4".

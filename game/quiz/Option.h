@@ -15,8 +15,8 @@ class GameObject;
 
 class Option : public Behaviour, public IPointerHandler {
 public:
-    std::string option;            // compared with GameControl's answer to judge it
-    Text* optionText = nullptr;    // carries two outline effects
+    std::string option;          // compared with GameControl's answer to judge it
+    Text* optionText = nullptr;  // carries two outline effects
     Image* optionBtn = nullptr;
     SpritePtr blue, green, red;
     GameObject* hintMark = nullptr;

@@ -21,8 +21,8 @@ public:
     Image* hikari = nullptr;        // light rays behind the card
     RectTransform* card = nullptr;  // the multiplier card
     Image* shadow = nullptr;
-    Text* text = nullptr;           // "X2"
-    GameObject* tapExp = nullptr;   // first-level hint
+    Text* text = nullptr;          // "X2"
+    GameObject* tapExp = nullptr;  // first-level hint
     CanvasGroup* canvasGroup = nullptr;
 
     void Show();

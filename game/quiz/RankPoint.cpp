@@ -44,19 +44,15 @@ void RankPoint::UpdateRankPoint() {
     }
     TweenFade(canvasGroup, 1, 0.35f).OnComplete([this] {
         TweenFillAmount(rankProgress, point / 10.f, 0.35f).SetEase(Ease::OutQuad).OnComplete([this] {
-            if (point == 10)
-                OnRankUp();
-            else
-                CallLater("Hide", 0.5f, [this] { Hide(); });
+            if (point == 10) OnRankUp();
+            else CallLater("Hide", 0.5f, [this] { Hide(); });
         });
     });
 }
 
 void RankPoint::OnRankUp() {
-    if (EnergyPanel::single)
-        EnergyPanel::single->AddEnergy(10, false);
-    else
-        GameCommon::AddEnergy(10);  // no counter on screen: the store still gets the reward
+    if (EnergyPanel::single) EnergyPanel::single->AddEnergy(10, false);
+    else GameCommon::AddEnergy(10);  // no counter on screen: the store still gets the reward
     FlurryMsg::Report_RankUp(category);
     CallLater("Reset", 1.75f, [this] { Reset(); });
 }

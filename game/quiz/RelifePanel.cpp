@@ -39,7 +39,9 @@ std::string RelifePanel::RelifeText(int secondsSince) {
 void RelifePanel::Update() {
     if (!GameCommon::single) return;
     const int since = GameCommon::single->CountRelifeTime();
-    const int left = since >= GameCommon::kRelifeSeconds ? 0 : std::min(GameCommon::kRelifeSeconds - since, GameCommon::kRelifeSeconds);
+    const int left = since >= GameCommon::kRelifeSeconds
+                         ? 0
+                         : std::min(GameCommon::kRelifeSeconds - since, GameCommon::kRelifeSeconds);
     if (left == shown_) return;
     shown_ = left;
     if (relifeTime) relifeTime->text = RelifeText(since);

@@ -37,7 +37,8 @@ void SuccessPanel::Awake() {
     GameEvents::NextLevelChosen.AddListener(this, [this] { Close(); });
     if (hikari) {
         // Made once and kept: Open pauses it while the glow fades in again.
-        tweenHikari = TweenFade(hikari, 0.8f, 2).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).SetAutoKill(false).Pause();
+        tweenHikari =
+            TweenFade(hikari, 0.8f, 2).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).SetAutoKill(false).Pause();
     }
 }
 

@@ -34,13 +34,13 @@ public:
     Image* fameimg = nullptr;
     ParticleSystem* salute = nullptr;
     std::vector<GameObject*> star;
-    Image* hikari = nullptr;            // glow behind the stars
+    Image* hikari = nullptr;  // glow behind the stars
     std::array<int, 5> times{2, 3, 4, 5, 6};
     std::array<int, 5> chance{50, 20, 15, 10, 5};  // percent
     int time = 1;
     TweenHandle tweenBox;
     TweenHandle tweenHikari;
-    AnimationCurve ease;                // the box's wobble
+    AnimationCurve ease;  // the box's wobble
     bool isopen = false;
 
     void Awake() override;

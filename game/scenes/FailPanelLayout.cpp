@@ -28,7 +28,6 @@ using namespace layout;
 
 namespace {
 
-
 SpritePtr ButtonFace(const std::string& name) { return Sliced(name, 52, 62, 52, 60); }
 
 Text* FitLabel(GameObject* go, const std::string& text, int size, Color color) {
@@ -60,7 +59,8 @@ void ButtonText(GameObject* face, const std::string& text, float x, float w, int
     InkOutline(label, 3);
 }
 
-void Icon(GameObject* parent, const std::string& name, const std::string& art, float x, float y, float size, Color fallback) {
+void Icon(GameObject* parent, const std::string& name, const std::string& art, float x, float y, float size,
+          Color fallback) {
     Picture(Node(name, parent, x, y, size, size), Art(art), fallback);
 }
 
@@ -119,9 +119,10 @@ FailPanel* MakeFailPanel(GameObject* parent, Panel*& panelOut) {
     auto* ask = Node("EnergyContent", paid, 0, 30, 740, 150);
     auto* askText = FitLabel(ask, multiLangConst::GetValue("Continue") + "?", 52, kInk);
     askText->minSize = 26;
-    GameObject* byEnergy = PushButton("RelifeByEnergy", paid, 0, -175, 620, 170, "UI/btn_green", Color::Hex(0x5CCB3E), [] {
-        if (FailPanel::single) FailPanel::single->RelifeByEnergy();
-    });
+    GameObject* byEnergy =
+        PushButton("RelifeByEnergy", paid, 0, -175, 620, 170, "UI/btn_green", Color::Hex(0x5CCB3E), [] {
+            if (FailPanel::single) FailPanel::single->RelifeByEnergy();
+        });
     Icon(byEnergy, "Icon", "UI/energy", -215, 6, 92, Color::Hex(0x3FA9F5));
     ButtonText(byEnergy, multiLangConst::GetValue("Continue"), 40, 400, 56);
     paid->SetActive(false);

@@ -20,14 +20,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameCommon.h"
+#include "game/core/PriceBinders.h"
 #include "game/core/multiLangConst.h"
 #include "game/economy/CoinPanel.h"
 #include "game/economy/CounterPrefabs.h"
 #include "game/economy/EnergyPanel.h"
 #include "game/economy/FamePanel.h"
-#include "game/core/PriceBinders.h"
 #include "game/home/CameraScript.h"
-#include "game/ui/CanvasScale.h"
 #include "game/home/CutAnim.h"
 #include "game/home/RollingItem.h"
 #include "game/home/RollingPanel.h"
@@ -37,11 +36,12 @@
 #include "game/quiz/GameLayout.h"
 #include "game/quiz/Option.h"
 #include "game/quiz/bravo.h"
+#include "game/scenes/StartScene.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/ButtonAnim.h"
 #include "game/ui/ButtonColor.h"
+#include "game/ui/CanvasScale.h"
 #include "game/ui/Panel.h"
-#include "game/scenes/StartScene.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/PausePanel.h"
 
@@ -297,7 +297,6 @@ void BuildGameScene(Scene&) {
     clock->normalSorting = clockL.normal;
     clock->highSorting = clockL.high;
     gc->clockTime = clockObj;
-
 
     auto* progress = Node("questionJinduPlate", quiz, 380, 738, 230, 92);
     Picture(progress, Sliced("UI/topbar_plate", 48, 0, 48, 0), Color::Hex(0x1A1040));

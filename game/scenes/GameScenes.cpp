@@ -14,7 +14,6 @@
 
 namespace qb {
 
-
 void RegisterGameScenes(Engine& engine) {
     engine.RegisterScene("Loading", [](Scene& s) { BuildLoadingScene(s); });
     engine.RegisterScene("Game", [](Scene& s) { BuildGameScene(s); });

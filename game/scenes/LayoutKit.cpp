@@ -1,22 +1,22 @@
 #include "game/scenes/LayoutKit.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/ui/Canvas.h"
 #include "game/core/GameCommon.h"
 #include "game/economy/CoinPanel.h"
 #include "game/economy/CounterPrefabs.h"
 #include "game/economy/EnergyPanel.h"
 #include "game/economy/FamePanel.h"
 #include "game/home/CameraScript.h"
-#include "game/ui/CanvasScale.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/ButtonAnim.h"
+#include "game/ui/CanvasScale.h"
 
 namespace qb::layout {
 

@@ -5,15 +5,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "game/core/GameData.h"
-#include "game/core/Loader.h"
 #include "engine/ui/ProgressImg.h"
-#include "game/scenes/SceneArt.h"
-#include "game/scenes/StartScene.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ads/ADController.h"
 #include "game/ads/AdManager.h"
+#include "game/core/GameData.h"
+#include "game/core/Loader.h"
 #include "game/economy/ExpertManager.h"
+#include "game/scenes/SceneArt.h"
+#include "game/scenes/StartScene.h"
 
 namespace qb {
 

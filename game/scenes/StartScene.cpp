@@ -31,13 +31,13 @@
 #include "game/economy/EnergyPanel.h"
 #include "game/economy/FamePanel.h"
 #include "game/home/CameraScript.h"
-#include "game/ui/CanvasScale.h"
 #include "game/home/CutAnim.h"
 #include "game/home/PlayBtn.h"
 #include "game/home/StartGame.h"
 #include "game/home/donghua.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/ButtonAnim.h"
+#include "game/ui/CanvasScale.h"
 #include "game/ui/LogView.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PanelManager.h"
@@ -55,7 +55,6 @@ namespace qb {
 using namespace layout;
 
 namespace {
-
 
 SpritePtr Button9(const std::string& name) { return Sliced(name, 52, 62, 52, 60); }
 
@@ -304,8 +303,8 @@ Panel* MakeUpdatePanel(GameObject* parent) {
     auto* body = Node("Content", go, 0, 60, 700, 300);
     Text* t = Localised(body, "update_content", 44, kInk);
     t->minSize = 26;
-    auto* yes = TextButton("yesbtn", go, 0, -230, 460, 150, "UI/btn_green", Color::Hex(0x5CCB3E), "update_button",
-                           50, [up] { up->QuitGame(); });
+    auto* yes = TextButton("yesbtn", go, 0, -230, 460, 150, "UI/btn_green", Color::Hex(0x5CCB3E), "update_button", 50,
+                           [up] { up->QuitGame(); });
     up->yesbtn = yes->transform();
     up->closebtn = CloseCross("closebtn", go, 370, 340, [up] { up->Close(); });
     go->SetActive(false);

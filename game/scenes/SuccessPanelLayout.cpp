@@ -33,7 +33,6 @@ using namespace layout;
 
 namespace {
 
-
 // A fill-amount bar: the frame and, 14 in and 12 down (at the art's size), its fill.
 Image* Bar(GameObject* parent, const std::string& name, float x, float y, float scale, const std::string& frame,
            const std::string& fill, float fw, float fh, float iw, float ih, float capL, float capR) {
@@ -77,7 +76,8 @@ ExpertItem* MakeCard(const std::string& name, GameObject* parent, float x, float
         auto* s = Node("Star" + std::to_string(i), go, -64.f + 64.f * i, -222, 60, 60);
         item->stars.push_back(Picture(s, item->starEmpty, kGold));
     }
-    item->fillAmoutImg = Bar(go, "CardBar", 0, -280, 0.46f, "UI/progress_frame", "UI/progress_fill", 600, 64, 572, 40, 34, 34);
+    item->fillAmoutImg =
+        Bar(go, "CardBar", 0, -280, 0.46f, "UI/progress_frame", "UI/progress_fill", 600, 64, 572, 40, 34, 34);
     auto* parts = Node("partsText", go, 0, -280, 200, 40);
     item->partsText = Label(parts, "0/1", 28, Color::White());
     InkOutline(parts, 2);
@@ -197,7 +197,8 @@ GoldenBox* MakeGoldenBox(GameObject* parent, SuccessPanel* panel, std::vector<Ne
     Picture(glow, Art("UI/glow"), Color(1, 0.9f, 0.5f, 0.6f));
     auto* icon = Node("BoxIcon", prog, 0, 90, 340, 340);
     Picture(icon, Art("UI/goldenbox_0"), kGold)->preserveAspect = true;
-    gb->progressImg = Bar(prog, "progressImg", 0, -150, 1.0f, "UI/progress_frame", "UI/progress_fill", 600, 64, 572, 40, 34, 34);
+    gb->progressImg =
+        Bar(prog, "progressImg", 0, -150, 1.0f, "UI/progress_frame", "UI/progress_fill", 600, 64, 572, 40, 34, 34);
     for (int i = 1; i < 10; ++i) {
         // Tick marks between the tenths.
         auto* tick = Node("Tick", prog, -300 + 14 + 57.2f * i, -150, 4, 40);
@@ -327,7 +328,8 @@ SuccessPanel* MakePanel(GameObject* parent, GoldenBox*& goldenBox, std::vector<N
     goldenBox = MakeGoldenBox(go, panel, nexts);
     panel->goldenBox = goldenBox;
     // Box wobble: out to the angle, back, to the other side and home within each repetition.
-    panel->ease = AnimationCurve({{0, 0}, {0.25f, 1}, {0.5f, 0}, {0.75f, -1}, {1, 0}}, AnimationCurve::Tangents::Smooth);
+    panel->ease =
+        AnimationCurve({{0, 0}, {0.25f, 1}, {0.5f, 0}, {0.75f, -1}, {1, 0}}, AnimationCurve::Tangents::Smooth);
 
     go->SetActive(false);
     return panel;

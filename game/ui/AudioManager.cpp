@@ -36,7 +36,10 @@ void AudioManager::Awake() {
     DontDestroyOnLoad(gameObject());
 
     for (auto* s : gameObject()->GetComponents<AudioSource>())
-        if (s != bgm) { source_ = s; break; }
+        if (s != bgm) {
+            source_ = s;
+            break;
+        }
     if (!source_) source_ = gameObject()->AddComponent<AudioSource>();
     LoadMissingClips();
 
@@ -62,11 +65,21 @@ void AudioManager::LoadMissingClips() {
         AudioClipPtr* clip;
         const char* name;
     };
-    const Named all[] = {{&click, "click"},           {&playbtnclick, "playbtnclick"}, {&hint, "hint"},
-                         {&fail, "fail"},             {&clarm, "clarm"},               {&spin, "spin"},
-                         {&levelclear, "levelclear"}, {&boxopen, "boxopen"},           {&speciallevel, "speciallevel"},
-                         {&getcoin, "getcoin"},       {&ins, "ins"},                   {&outs, "outs"},
-                         {&tongguan, "tongguan"},     {&good, "good"},                 {&great, "great"},
+    const Named all[] = {{&click, "click"},
+                         {&playbtnclick, "playbtnclick"},
+                         {&hint, "hint"},
+                         {&fail, "fail"},
+                         {&clarm, "clarm"},
+                         {&spin, "spin"},
+                         {&levelclear, "levelclear"},
+                         {&boxopen, "boxopen"},
+                         {&speciallevel, "speciallevel"},
+                         {&getcoin, "getcoin"},
+                         {&ins, "ins"},
+                         {&outs, "outs"},
+                         {&tongguan, "tongguan"},
+                         {&good, "good"},
+                         {&great, "great"},
                          {&excellent, "excellent"}};
     for (auto& n : all)
         if (!*n.clip) *n.clip = audio->GetClip(n.name);  // a missing file is logged once by the system

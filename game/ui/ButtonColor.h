@@ -14,8 +14,8 @@ public:
     std::vector<Image*> btnImg;
     std::vector<SpritePtr> normalbtn;  // index for index with btnImg
     std::vector<SpritePtr> greybtn;
-    Text* btnText = nullptr;           // optional; its first two outline effects take the colour
-    Color normal = Color::Black();     // set by the layout
+    Text* btnText = nullptr;        // optional; its first two outline effects take the colour
+    Color normal = Color::Black();  // set by the layout
     Color grey{0, 0, 0, 0.55f};
 
     void SetNormal();

@@ -35,17 +35,17 @@ void LogView::Awake() {
             pending_.push_back({kind, text});
         }
         // The main thread picks it up even while the overlay is hidden (and so not updated).
-        if (dispatcher_) dispatcher_->Enqueue([] {
-            if (_instance) _instance->DrainPending();
-        });
+        if (dispatcher_)
+            dispatcher_->Enqueue([] {
+                if (_instance) _instance->DrainPending();
+            });
     });
 }
 
 void LogView::Start() {
     worldCamera = Camera::main;
-    sceneListener_ = Engine::Get().AddActiveSceneChanged([this](const std::string&, const std::string&) {
-        worldCamera = Camera::main;
-    });
+    sceneListener_ = Engine::Get().AddActiveSceneChanged(
+        [this](const std::string&, const std::string&) { worldCamera = Camera::main; });
     if (panel) panel->SetActive(isShowing);
     SetLabel(isShowing ? kShownLabel : kHiddenLabel);
 }

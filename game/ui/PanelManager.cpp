@@ -143,10 +143,8 @@ void PanelManager::ClosePanel(const Ref<Panel>& panel, bool lowerMask, Restore r
     }
     // The stacked panel closed: bring back the one underneath.
     subPanel.Reset();
-    if (restore == Restore::Animated)
-        activePanel->ScaleBack(kPanelTime, 0.2f);
-    else
-        activePanel->SetScaleNow(1);
+    if (restore == Restore::Animated) activePanel->ScaleBack(kPanelTime, 0.2f);
+    else activePanel->SetScaleNow(1);
 }
 
 void PanelManager::CloseSettingPanel() {

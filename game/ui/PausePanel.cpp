@@ -24,13 +24,9 @@ void PausePanel::OnDestroy() {
     if (single == this) single = nullptr;
 }
 
-void PausePanel::OnEnable() {
-    HoldQuestionClock(this, PauseReason::ModalPanel);
-}
+void PausePanel::OnEnable() { HoldQuestionClock(this, PauseReason::ModalPanel); }
 
-void PausePanel::OnDisable() {
-    ReleaseQuestionClock(this, PauseReason::ModalPanel);
-}
+void PausePanel::OnDisable() { ReleaseQuestionClock(this, PauseReason::ModalPanel); }
 
 void PausePanel::Close() {
     Click();

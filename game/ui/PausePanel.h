@@ -19,7 +19,7 @@ public:
 
     // Calls into screens of other folders, set by the layout or by that screen itself; each
     // looks its target up when called and an empty one does nothing.
-    std::function<void(const std::string&)> loadScene;    // through the curtain (CutAnim.LoadScene)
+    std::function<void(const std::string&)> loadScene;  // through the curtain (CutAnim.LoadScene)
 
     void Close();  // resume button
     void Back();   // home button

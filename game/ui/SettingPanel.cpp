@@ -1,5 +1,5 @@
-#include "engine/net/UrlEscape.h"
 #include "game/ui/SettingPanel.h"
+#include "engine/net/UrlEscape.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

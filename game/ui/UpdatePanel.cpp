@@ -1,5 +1,5 @@
-#include "engine/net/UrlEscape.h"
 #include "game/ui/UpdatePanel.h"
+#include "engine/net/UrlEscape.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -50,10 +50,8 @@ std::string StorePageUrl(const std::string& package) {
 void OpenStorePage(const std::string& package) {
     const std::string url = StorePageUrl(package);
     if (url.empty()) return;
-    if (auto* platform = Engine::Get().services().platform)
-        platform->OpenURL(url);
-    else
-        Log::Warning("Store page: no platform to open " + url);
+    if (auto* platform = Engine::Get().services().platform) platform->OpenURL(url);
+    else Log::Warning("Store page: no platform to open " + url);
 }
 
 void PunchYesNo(RectTransform* yes, RectTransform* no) {

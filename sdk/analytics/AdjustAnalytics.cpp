@@ -6,7 +6,10 @@ namespace qb {
 
 void AdjustAnalytics::TrackAdRevenue(const std::string& source, double amount, const std::string& currency) {
     if (!log_) return;
-    log_->Append({{"service", "adjust"}, {"kind", "ad_revenue"}, {"source", source}, {"amount", amount},
+    log_->Append({{"service", "adjust"},
+                  {"kind", "ad_revenue"},
+                  {"source", source},
+                  {"amount", amount},
                   {"currency", currency}});
 }
 

@@ -17,8 +17,12 @@ struct BackListener : Behaviour {
         if (Engine::Get().input().GetKeyDown(KeyCode::Escape)) Log::Info("Back pressed");
         if (Engine::Get().input().anyKeyDown()) Log::Info("Some key went down");
     }
-    void OnApplicationPause(bool p) override { Log::Info(p ? "OnApplicationPause(true)" : "OnApplicationPause(false)"); }
-    void OnApplicationFocus(bool f) override { Log::Info(f ? "OnApplicationFocus(true)" : "OnApplicationFocus(false)"); }
+    void OnApplicationPause(bool p) override {
+        Log::Info(p ? "OnApplicationPause(true)" : "OnApplicationPause(false)");
+    }
+    void OnApplicationFocus(bool f) override {
+        Log::Info(f ? "OnApplicationFocus(true)" : "OnApplicationFocus(false)");
+    }
 };
 
 GameObject* MakeButton(GameObject* parent, const std::string& name, float x, float y, std::function<void()> fn) {

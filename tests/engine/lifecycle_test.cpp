@@ -15,7 +15,6 @@ Probe* AddProbe(GameObject* go, Journal& j, const std::string& tag) {
 }  // namespace
 
 TEST_F(EngineTest, CreationCallsAwakeThenOnEnableAndStartBeforeFirstUpdate) {
-
     AddProbe(GameObject::Create("a"), j, "a");
     EXPECT_EQ(j.Joined(), "a.Awake,a.OnEnable");
     Step();
@@ -25,7 +24,6 @@ TEST_F(EngineTest, CreationCallsAwakeThenOnEnableAndStartBeforeFirstUpdate) {
 }
 
 TEST_F(EngineTest, InactiveObjectIsAwakenedButNotEnabled) {
-
     auto* go = GameObject::Create("a");
     go->SetActive(false);
     AddProbe(go, j, "a");
@@ -48,7 +46,6 @@ public:
 };
 
 TEST_F(EngineTest, ObjectCreatedDuringAFrameStartsInTheNextFrame) {
-
     auto* s = GameObject::Create("s")->AddComponent<Spawner>();
     s->j = &j;
     Step();  // Spawner.Start + Update: creates the child
@@ -58,7 +55,6 @@ TEST_F(EngineTest, ObjectCreatedDuringAFrameStartsInTheNextFrame) {
 }
 
 TEST_F(EngineTest, DeactivationDisablesChildrenStopsRoutinesAndReactivationSkipsStart) {
-
     auto* parent = GameObject::Create("parent");
     auto* child = GameObject::Create("child", parent);
     auto* probe = AddProbe(child, j, "c");
@@ -83,7 +79,6 @@ TEST_F(EngineTest, DeactivationDisablesChildrenStopsRoutinesAndReactivationSkips
 }
 
 TEST_F(EngineTest, DestroyIsDeferredToTheEndOfTheFrameAndKillsRoutinesAndRefs) {
-
     auto* go = GameObject::Create("a");
     auto* child = GameObject::Create("b", go);
     auto* p = AddProbe(go, j, "a");

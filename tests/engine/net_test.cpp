@@ -36,9 +36,8 @@ protected:
         });
         server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
         server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
-        server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("file:///etc/hostname");
-        });
+        server_.Get("/to-file",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex_);
             cv_.wait_for(lock, 5s, [this] { return released_; });
@@ -137,10 +136,8 @@ TEST_F(NetTest, AnswersAndErrors) {
         EXPECT_EQ(r.ok, c.ok);
         EXPECT_EQ(r.responseCode, c.code);
         EXPECT_FALSE(r.timedOut);
-        if (c.partial)
-            EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
-        else
-            EXPECT_EQ(r.error, c.error);
+        if (c.partial) EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        else EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(r.Text(), c.body);
         if (c.code != 0) {
             EXPECT_EQ(r.headers.at("STATUS").rfind("HTTP/1.1 " + std::to_string(c.code) + " ", 0), 0u)

@@ -183,9 +183,7 @@ TEST_F(EngineTest, StoppingARoutineInsideANestedOneDestroysBothOnce) {
         co_await Seconds(100);
         (void)p;
     };
-    h->StartCoroutine([](auto mk, std::shared_ptr<int> p) -> Routine {
-        co_await mk(p);
-    }(inner, std::move(held)));
+    h->StartCoroutine([](auto mk, std::shared_ptr<int> p) -> Routine { co_await mk(p); }(inner, std::move(held)));
     Step(2);
     EXPECT_FALSE(watch.expired());
     h->StopAllCoroutines();

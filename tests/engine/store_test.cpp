@@ -362,10 +362,8 @@ TEST_F(StoreTest, KilledWriterLosesAtMostTheFrameInProgress) {
                 s.SetInt("counter", i);
                 s.SetString("label", "frame " + std::to_string(i));
                 s.SetFloat("half", static_cast<float>(i) * 0.5f);
-                if (i % 3 == 0)
-                    s.DeleteKey("third");
-                else
-                    s.SetInt("third", i);
+                if (i % 3 == 0) s.DeleteKey("third");
+                else s.SetInt("third", i);
                 s.CommitFrame();
                 if (write(fds[1], &i, sizeof i) != sizeof i) _exit(2);
             }
@@ -389,10 +387,8 @@ TEST_F(StoreTest, KilledWriterLosesAtMostTheFrameInProgress) {
         if (counter > 0) {
             EXPECT_EQ(s.GetString("label"), "frame " + std::to_string(counter));
             EXPECT_EQ(s.GetFloat("half"), static_cast<float>(counter) * 0.5f);
-            if (counter % 3 == 0)
-                EXPECT_FALSE(s.HasKey("third"));
-            else
-                EXPECT_EQ(s.GetInt("third"), counter);
+            if (counter % 3 == 0) EXPECT_FALSE(s.HasKey("third"));
+            else EXPECT_EQ(s.GetInt("third"), counter);
         }
         stored = counter;
     }

@@ -47,9 +47,7 @@ TEST_F(TweenTest, ShakeStrengthFadesOutOrHoldsAndEndsOnTheStart) {
             float want = fadeOut ? 10.f * float(11 - k) / 10 : 10.f;
             EXPECT_NEAR(off.Length(), want, 1e-3) << "slice " << k << (fadeOut ? " fading" : "");
             // Each direction turns at least a quarter turn from the last with randomness 90.
-            if (k > 1) {
-                EXPECT_LE(off.x * prev.x + off.y * prev.y, 1e-3f);
-            }
+            if (k > 1) { EXPECT_LE(off.x * prev.x + off.y * prev.y, 1e-3f); }
             prev = off;
         }
         Step(6);

@@ -39,7 +39,7 @@ TEST_F(SequenceTest, PiecesAndCallbacksFallWhereTheTimelineSays) {
     Step(14);
     EXPECT_NEAR(a->anchoredPosition.x, 50, 1e-3);
     Step(70);
-    const Events want = {{"at 0", f0 + 1},   {"B", f0 + 15},      {"C", f0 + 18}, {"A", f0 + 30},
+    const Events want = {{"at 0", f0 + 1},    {"B", f0 + 15},       {"C", f0 + 18}, {"A", f0 + 30},
                          {"at 0.6", f0 + 36}, {"at 0.75", f0 + 45}, {"D", f0 + 75}, {"sequence", f0 + 75}};
     EXPECT_EQ(events, want);
     EXPECT_EQ(a->anchoredPosition, (Vec2{100, 50}));

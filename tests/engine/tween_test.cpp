@@ -118,7 +118,9 @@ TEST_F(TweenTest, ATweenCompletesOnTheFrameItsTimeIsReachedExactlyOnItsEndValue)
     auto* rt = Make("a");
     rt->anchoredPosition = {10, 0};
     int completes = 0, starts = 0;
-    auto h = TweenAnchorPosX(rt, 0.3f, 0.3f).SetEase(Ease::InOutSine).OnStart([&] { ++starts; }).OnComplete([&] { ++completes; });
+    auto h = TweenAnchorPosX(rt, 0.3f, 0.3f).SetEase(Ease::InOutSine).OnStart([&] { ++starts; }).OnComplete([&] {
+        ++completes;
+    });
     Step(17);
     EXPECT_EQ(completes, 0);
     EXPECT_TRUE(h.IsPlaying());
@@ -209,8 +211,11 @@ TEST_F(TweenTest, EndlessLoopsRunUntilKilled) {
     auto* rt = Make("glow");
     auto* img = rt->gameObject()->AddComponent<Image>();
     int steps = 0, completes = 0;
-    auto h = TweenFade(img, 0.8f, 2).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo)
-                 .OnStepComplete([&] { ++steps; }).OnComplete([&] { ++completes; });
+    auto h = TweenFade(img, 0.8f, 2)
+                 .SetEase(Ease::Linear)
+                 .SetLoops(-1, LoopType::Yoyo)
+                 .OnStepComplete([&] { ++steps; })
+                 .OnComplete([&] { ++completes; });
     EXPECT_TRUE(std::isinf(h.Duration()));
     Step(60 * 2 * 5 + 60);  // five loops and a half
     EXPECT_EQ(steps, 5);
@@ -258,8 +263,12 @@ TEST_F(TweenTest, KillWithAndWithoutCompleting) {
 TEST_F(TweenTest, CompleteBeforeStartingStillReadsTheStartAndFiresInOrder) {
     auto* a = Make("a");
     std::vector<std::string> seen;
-    TweenAnchorPosX(a, 5, 1).SetDelay(3).SetLoops(2).OnStart([&] { seen.push_back("start"); })
-        .OnStepComplete([&] { seen.push_back("step"); }).OnComplete([&] { seen.push_back("complete"); });
+    TweenAnchorPosX(a, 5, 1)
+        .SetDelay(3)
+        .SetLoops(2)
+        .OnStart([&] { seen.push_back("start"); })
+        .OnStepComplete([&] { seen.push_back("step"); })
+        .OnComplete([&] { seen.push_back("complete"); });
     EXPECT_EQ(Tweens::Complete(a), 1);
     EXPECT_EQ(a->anchoredPosition.x, 5);
     EXPECT_EQ(seen, (std::vector<std::string>{"start", "step", "step", "complete"}));
@@ -268,8 +277,10 @@ TEST_F(TweenTest, CompleteBeforeStartingStillReadsTheStartAndFiresInOrder) {
 TEST_F(TweenTest, PauseHoldsAndRestartReplaysFromTheStart) {
     auto* rt = Make("a");
     int starts = 0, completes = 0;
-    auto h = TweenAnchorPosX(rt, 60, 1).SetEase(Ease::Linear).SetAutoKill(false).OnStart([&] { ++starts; })
-                 .OnComplete([&] { ++completes; });
+    auto h =
+        TweenAnchorPosX(rt, 60, 1).SetEase(Ease::Linear).SetAutoKill(false).OnStart([&] { ++starts; }).OnComplete([&] {
+            ++completes;
+        });
     Step(30);
     h.Pause();
     EXPECT_FALSE(h.IsPlaying());
@@ -333,7 +344,7 @@ TEST_F(TweenTest, ADestroyedTargetEndsItsTweenSilently) {
     auto linked = Tweens::To<float>([] { return 0.f; }, [&](float) { ++updates; }, 1.f, 1).SetLink(rt->gameObject());
     Step(10);
     Destroy(rt->gameObject());
-    Step();  // destroyed at the end of this frame
+    Step();           // destroyed at the end of this frame
     fade.Complete();  // handles reaching a tween of a dead target leave the freed target alone
     scale.Restart();
     int seen = updates;

@@ -23,9 +23,9 @@
 #include "game/ads/AdManager.h"
 #include "game/ads/DummyConfigUtilityClient.h"
 #include "game/core/GameCommon.h"
+#include "game/core/GameEvents.h"
 #include "game/core/Loader.h"
 #include "game/economy/CoinPanel.h"
-#include "game/core/GameEvents.h"
 #include "game/economy/CounterPrefabs.h"
 #include "game/economy/EnergyPanel.h"
 
@@ -38,7 +38,9 @@ public:
     std::vector<std::string>* calls = nullptr;
     bool rewardLoaded = false, interLoaded = false;
 
-    void Note(const std::string& s) { if (calls) calls->push_back(s); }
+    void Note(const std::string& s) {
+        if (calls) calls->push_back(s);
+    }
     void initialize() override {
         Note("initialize");
         bannerListener = std::make_shared<IBannerAdListener>();
@@ -46,22 +48,36 @@ public:
         rewardListener = std::make_shared<IRewardVideoAdListener>();
     }
     void UpdateOrientation(int o) override { Note("UpdateOrientation " + std::to_string(o)); }
-    void ShowBanner(int id, BannerPosition p) override { Note("ShowBanner " + std::to_string(id) + " " + std::to_string(int(p))); }
+    void ShowBanner(int id, BannerPosition p) override {
+        Note("ShowBanner " + std::to_string(id) + " " + std::to_string(int(p)));
+    }
     void SetBannerVisibility(bool s) override { Note(std::string("SetBannerVisibility ") + (s ? "1" : "0")); }
     void SetBannerVisibility(bool s, bool) override { SetBannerVisibility(s); }
     void SetPreferedBannerSize(BannerSize) override {}
-    void ForceUpdateBannerPosition(BannerPosition p) override { Note("ForceUpdateBannerPosition " + std::to_string(int(p))); }
+    void ForceUpdateBannerPosition(BannerPosition p) override {
+        Note("ForceUpdateBannerPosition " + std::to_string(int(p)));
+    }
     bool IsBannerLoaded() override { return false; }
     Routine IsBannerLoadedCo(std::function<void(bool)> cb) override { return Later(false, std::move(cb)); }
     void LoadInterstitial() override { Note("LoadInterstitial"); }
     bool IsInterstitialLoaded(int) override { return interLoaded; }
-    Routine IsInterstitialLoadedCo(int, std::function<void(bool)> cb) override { return Later(interLoaded, std::move(cb)); }
-    bool ShowInterstitial(int id) override { Note("ShowInterstitial " + std::to_string(id)); return interLoaded; }
-    Routine ShowInterstitialCo(int id, std::function<void(bool)> cb) override { return Later(ShowInterstitial(id), std::move(cb)); }
+    Routine IsInterstitialLoadedCo(int, std::function<void(bool)> cb) override {
+        return Later(interLoaded, std::move(cb));
+    }
+    bool ShowInterstitial(int id) override {
+        Note("ShowInterstitial " + std::to_string(id));
+        return interLoaded;
+    }
+    Routine ShowInterstitialCo(int id, std::function<void(bool)> cb) override {
+        return Later(ShowInterstitial(id), std::move(cb));
+    }
     void LoadRewardVideo() override { Note("LoadRewardVideo"); }
     bool IsRewardLoaded() override { return rewardLoaded; }
     Routine IsRewardLoadedCo(std::function<void(bool)> cb) override { return Later(rewardLoaded, std::move(cb)); }
-    bool ShowRewardAd() override { Note("ShowRewardAd"); return rewardLoaded; }
+    bool ShowRewardAd() override {
+        Note("ShowRewardAd");
+        return rewardLoaded;
+    }
     Routine ShowRewardAdCo(std::function<void(bool)> cb) override { return Later(ShowRewardAd(), std::move(cb)); }
     void CleanUp() override { Note("CleanUp"); }
 
@@ -242,9 +258,9 @@ TEST_F(AdsTest, WithTheDoNothingClientNoOfferIsReadyAndNoAdEverShows) {
 
 TEST_F(AdsTest, ControllerStartsTheClientAndAsksForBannerInterstitialAndVideoInOrder) {
     Build(true);
-    const std::vector<std::string> expected = {"initialize", "ShowBanner 0 2", "UpdateOrientation 1",
-                                               "SetBannerVisibility 1", "LoadInterstitial", "LoadRewardVideo",
-                                               "SetBannerVisibility 1"};  // the last one: the policy's banner request
+    const std::vector<std::string> expected = {
+        "initialize",       "ShowBanner 0 2",  "UpdateOrientation 1",  "SetBannerVisibility 1",
+        "LoadInterstitial", "LoadRewardVideo", "SetBannerVisibility 1"};  // the last one: the policy's banner request
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(client->Host(), controller);
     EXPECT_EQ(client->rewardListener->OnFinishWithReward.Count(), 2u);  // controller and policy
@@ -283,9 +299,14 @@ TEST_F(AdsTest, RewardTablePaysByTheLastRequestedType) {
     auto* box = GameObject::Create("DailyBox")->AddComponent<Probe>();
     GameEvents::RewardedVideoReadyChanged.AddListener(box, [&] { daily.push_back("buttons"); });
     GameEvents::DailyBoxVideoRewarded.AddListener(box, [&](int type) { daily.push_back(type == 2 ? "coin" : "card"); });
-    struct Row { int type; int coins, energy; const char* daily; };
+    struct Row {
+        int type;
+        int coins, energy;
+        const char* daily;
+    };
     const std::vector<Row> table = {
-        {0, 25, 0, ""}, {1, 0, 25, ""}, {2, 0, 0, "coin"}, {3, 0, 0, "card"}, {4, 0, 25, ""}, {5, 0, 0, ""}, {-1, 0, 0, ""},
+        {0, 25, 0, ""}, {1, 0, 25, ""}, {2, 0, 0, "coin"}, {3, 0, 0, "card"},
+        {4, 0, 25, ""}, {5, 0, 0, ""},  {-1, 0, 0, ""},
     };
     for (auto& r : table) {
         int coins = GameCommon::totalCoin(), energy = GameCommon::energy();

@@ -8,8 +8,8 @@
 #include "game/ads/FlurryMsg.h"
 #include "game/core/GameCommon.h"
 #include "game/core/GameData.h"
-#include "game/core/Settings.h"
 #include "game/core/MPlayerPrefs.h"
+#include "game/core/Settings.h"
 #include "sdk/analytics/AnalyticsLog.h"
 #include "tests/game/core_fixture.h"
 
@@ -68,26 +68,45 @@ protected:
 
 TEST_F(AnalyticsTest, EveryReportSendsItsEventKeyAndValue) {
     using E = std::tuple<std::string, std::string, std::string>;
-    struct Case { std::function<void()> report; E expected; };
+    struct Case {
+        std::function<void()> report;
+        E expected;
+    };
     const Case cases[] = {
         {[] { FlurryMsg::Report_LevelPass("History", 51); }, E{"en", "group_1", "51"}},
         {[] { FlurryMsg::Report_LevelPass("History", 1); }, E{"en", "group_0", "1"}},
         {[] { FlurryMsg::Report_LevelPass("History", 50); }, E{"en", "group_0", "50"}},
         {[] { FlurryMsg::Report_Prestige(123456); }, E{"Prestige", "gruop_12", "1234"}},
-        {[] { GameCommon::SetCoin(250); FlurryMsg::Report_Coin(); }, E{"Coins", "2", "250"}},
-        {[this] { engine->SetScreenSize(1080, 2340); FlurryMsg::Report_Resolution(); }, E{"Screen", "screen", "2340*1080"}},
+        {[] {
+             GameCommon::SetCoin(250);
+             FlurryMsg::Report_Coin();
+         },
+         E{"Coins", "2", "250"}},
+        {[this] {
+             engine->SetScreenSize(1080, 2340);
+             FlurryMsg::Report_Resolution();
+         },
+         E{"Screen", "screen", "2340*1080"}},
         {[] { FlurryMsg::Report_ClickOption("Animal", "1234", "Cat"); }, E{"Options", "Animal_gruop_12", "1234_Cat"}},
         {[] { FlurryMsg::Report_ClickOption("Animal", "Q7", "Cat"); }, E{"Options", "Animal_gruop_na", "Q7_Cat"}},
         {[] { FlurryMsg::Report_UseBoostDelete("Animal", "4001"); }, E{"UseBoost_Delete_2", "Animal", "4001"}},
         {[] { FlurryMsg::Report_UseBoostChange("History", "6001"); }, E{"UseBoost_Change_0", "History", "6001"}},
         {[] { FlurryMsg::Report_UseBoostExpert("Animal", "4002"); }, E{"UseBoost_Expert_2", "Animal", "4002"}},
         {[] { FlurryMsg::Report_ClickBoostExpert("Animal", "Ada", 3); }, E{"UseBoost_Expert", "Animal", "Ada_3"}},
-        {[] { MPlayerPrefs::SetLanguage("de"); FlurryMsg::Report_QuestionDone("Sport", "7001"); }, E{"Question_Done_de", "Sport", "7001"}},
+        {[] {
+             MPlayerPrefs::SetLanguage("de");
+             FlurryMsg::Report_QuestionDone("Sport", "7001");
+         },
+         E{"Question_Done_de", "Sport", "7001"}},
         {[] { FlurryMsg::Report_QuestionFail("Sport", "7002"); }, E{"Question_Failed_de", "Sport", "7002"}},
         {[] { FlurryMsg::Report_GiveUp("Sport", 2); }, E{"Continue", "de_No", "2"}},
         {[] { FlurryMsg::Report_Continue("Sport", 1, 1); }, E{"Continue", "de_Yes", "1_1"}},
         {[] { FlurryMsg::Report_Continue("Sport", 2, 0); }, E{"Continue", "de_Yes", "2_0"}},
-        {[] { GameCommon::SetCategoryPoint("Animal", 25); FlurryMsg::Report_RankUp("Animal"); }, E{"Themes", "2", "Animal"}},
+        {[] {
+             GameCommon::SetCategoryPoint("Animal", 25);
+             FlurryMsg::Report_RankUp("Animal");
+         },
+         E{"Themes", "2", "Animal"}},
         {[] { FlurryMsg::Report_CategoryRolling("Tv"); }, E{"Themes", "distributed", "Tv"}},
         {[] { FlurryMsg::Report_Rerolling("Tv"); }, E{"Themes", "re-roll", "Tv"}},
         {[] { FlurryMsg::Report_ChoseCategory("Tv"); }, E{"Themes", "play", "Tv"}},
@@ -140,10 +159,13 @@ TEST_F(AnalyticsTest, ExpertReportsWaitForTheExpertStore) {
 }
 
 TEST_F(AnalyticsTest, MilestonesSendOnlyConfiguredTokensOfMilestoneLevels) {
-    struct Case { int level; std::optional<std::string> token; };
+    struct Case {
+        int level;
+        std::optional<std::string> token;
+    };
     const Case cases[] = {
-        {20, "tok020"}, {25, std::nullopt},  // 25 has a token but is no milestone
-        {10, std::nullopt},                  // "ab1" is too short to be a token
+        {20, "tok020"},     {25, std::nullopt},  // 25 has a token but is no milestone
+        {10, std::nullopt},                      // "ab1" is too short to be a token
         {50, std::nullopt}, {30, std::nullopt}, {100, "tk100x"}, {0, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -168,9 +190,12 @@ TEST_F(AnalyticsTest, PaidImpressionAndStartRecords) {
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0]["service"], "firebase");
     EXPECT_EQ(lines[0]["event"], "ad_impression");
-    EXPECT_EQ(lines[0]["params"], (nlohmann::json{{"ad_platform", "AdMob"}, {"ad_source", "admob"},
-                                                  {"ad_unit_name", "banner_main"}, {"ad_format", "BANNER"},
-                                                  {"currency", "USD"}, {"value", 0.0025}}));
+    EXPECT_EQ(lines[0]["params"], (nlohmann::json{{"ad_platform", "AdMob"},
+                                                  {"ad_source", "admob"},
+                                                  {"ad_unit_name", "banner_main"},
+                                                  {"ad_format", "BANNER"},
+                                                  {"currency", "USD"},
+                                                  {"value", 0.0025}}));
     EXPECT_EQ(lines[1]["source"], "admob_sdk");
     EXPECT_DOUBLE_EQ(lines[1]["amount"].get<double>(), 0.0025);
     EXPECT_EQ(lines[2]["params"], (nlohmann::json{{"flag", "gathered_or_not_required"}}));

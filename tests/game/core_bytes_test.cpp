@@ -49,10 +49,14 @@ TEST(SwapTest, ExchangesTheFirstAndSecondToLastBytes) {
 }
 
 TEST_F(BytesTest, ScramblerMatchesOpensslWithTheSwap) {
-    struct Case { std::string password, keyHex, plain; };
+    struct Case {
+        std::string password, keyHex, plain;
+    };
     const Case cases[] = {
         {"abcdefgh", "61006200630064006500660067006800", "hello world"},
-        {"p\xC3\xA4sswort", "7000e4007300730077006f0072007400", "Gr\xC3\xBC\xC3\x9F" "e aus Kyiv \xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2"},
+        {"p\xC3\xA4sswort", "7000e4007300730077006f0072007400",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e aus Kyiv \xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2"},
         {"12345678", "31003200330034003500360037003800", std::string(32, 'x')},  // a whole padding block
         {"12345678", "31003200330034003500360037003800", ""},
     };

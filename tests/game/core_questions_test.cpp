@@ -59,10 +59,11 @@ TEST_F(QuestionsTest, MalformedCategoryLinesAreSkippedWithALogLine) {
 
 TEST_F(QuestionsTest, BankLoadsThePackedFilesOfTheSystemLanguage) {
     WriteFile(Path("category.txt"), "History  3\nSport  6\n");
-    WritePacked("CategoryDic/en_History", Line("6001", "NONE", "Who?") + Line("6002", "pic_1", "When?") +
-                                              "\n" + Line("6003", "NONE", "After the gap"));
-    WritePacked("CategoryDic/en_Sport", Line("7001", "NONE", "Ball?") + "7002\tNONE\tshort line\tRight\n" +
-                                            Line("7003", "NONE", "Net?"), "\x01\x02\x03\x04\x05\x06\x07\x08");
+    WritePacked("CategoryDic/en_History", Line("6001", "NONE", "Who?") + Line("6002", "pic_1", "When?") + "\n" +
+                                              Line("6003", "NONE", "After the gap"));
+    WritePacked("CategoryDic/en_Sport",
+                Line("7001", "NONE", "Ball?") + "7002\tNONE\tshort line\tRight\n" + Line("7003", "NONE", "Net?"),
+                "\x01\x02\x03\x04\x05\x06\x07\x08");
     WritePacked("CategoryDic/de_History", Line("6001", "NONE", "Wer?"));
     WritePacked("CategoryDic/de_Sport", Line("7001", "NONE", "Ball?"));
 

@@ -201,9 +201,7 @@ TEST_F(DialogTest, RatingOutcomes) {
             EXPECT_EQ(platform.openedUrls().back(),
                       "https://play.google.com/store/apps/details?id=com.kestrel.quizbox");
         }
-        if (c.line) {
-            EXPECT_TRUE(Logged(c.line));
-        }
+        if (c.line) { EXPECT_TRUE(Logged(c.line)); }
         EXPECT_EQ(GameCommon::single->escape, c.store);
         EXPECT_EQ(AdManager::applicationPauseByAd, c.store);
         EXPECT_EQ(MPlayerPrefs::GetInt("AlreadyRate"), c.star == 0 ? 0 : 1);

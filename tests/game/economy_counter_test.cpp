@@ -60,21 +60,50 @@ TEST_P(CountTest, ShowsTenStepsThenTheExactTotal) {
     EXPECT_EQ(text->text, c.final);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counters, CountTest,
-    ::testing::Values(
-        // -0.7 a step; the last two come within 1 of 93 and snap to 93.01.
-        CountCase{"CoinSpend7From100", Op::SpendCoin, 100, 7, 0, 3,
-                  {"99", "98", "97", "97", "96", "95", "95", "94", "93", "93"}, "93"},
-        CountCase{"EnergySpend7From100", Op::SpendEnergy, 100, 7, 0, 3,
-                  {"99", "98", "97", "97", "96", "95", "95", "94", "93", "93"}, "93"},
-        CountCase{"CoinGrant50From0", Op::GrantCoin, 0, 50, 105, 6,
-                  {"5", "10", "15", "20", "25", "30", "35", "40", "45", "50"}, "50"},
-        CountCase{"EnergyGrant50From0", Op::GrantEnergy, 0, 50, 105, 6,
-                  {"5", "10", "15", "20", "25", "30", "35", "40", "45", "50"}, "50"},
-        CountCase{"CoinGrantOfNothing", Op::GrantCoin, 20, 0, 105, 6,
-                  {"20", "20", "20", "20", "20", "20", "20", "20", "20", "20"}, "20"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Counters, CountTest,
+                         ::testing::Values(
+                             // -0.7 a step; the last two come within 1 of 93 and snap to 93.01.
+                             CountCase{"CoinSpend7From100",
+                                       Op::SpendCoin,
+                                       100,
+                                       7,
+                                       0,
+                                       3,
+                                       {"99", "98", "97", "97", "96", "95", "95", "94", "93", "93"},
+                                       "93"},
+                             CountCase{"EnergySpend7From100",
+                                       Op::SpendEnergy,
+                                       100,
+                                       7,
+                                       0,
+                                       3,
+                                       {"99", "98", "97", "97", "96", "95", "95", "94", "93", "93"},
+                                       "93"},
+                             CountCase{"CoinGrant50From0",
+                                       Op::GrantCoin,
+                                       0,
+                                       50,
+                                       105,
+                                       6,
+                                       {"5", "10", "15", "20", "25", "30", "35", "40", "45", "50"},
+                                       "50"},
+                             CountCase{"EnergyGrant50From0",
+                                       Op::GrantEnergy,
+                                       0,
+                                       50,
+                                       105,
+                                       6,
+                                       {"5", "10", "15", "20", "25", "30", "35", "40", "45", "50"},
+                                       "50"},
+                             CountCase{"CoinGrantOfNothing",
+                                       Op::GrantCoin,
+                                       20,
+                                       0,
+                                       105,
+                                       6,
+                                       {"20", "20", "20", "20", "20", "20", "20", "20", "20", "20"},
+                                       "20"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CounterTest, GrantOfNothingStillFliesTenCoins) {
     GameCommon::SetCoin(20);
@@ -199,7 +228,7 @@ TEST_F(CounterTest, ShowingTheStoredValues) {
     EXPECT_EQ(coin->cointext->text, "12");   // on becoming active
     EXPECT_EQ(energy->engText->text, "34");  // on creation
     Step();
-    EXPECT_EQ(fame->fameText->text, "56");   // at its first frame
+    EXPECT_EQ(fame->fameText->text, "56");  // at its first frame
 
     GameCommon::AddCoin(20);
     GameCommon::AddEnergy(20);

@@ -17,15 +17,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/economy/CoinPanel.h"
 #include "game/core/ClockPause.h"
 #include "game/core/GameEvents.h"
-#include "game/home/RollingPanel.h"
-#include "game/quiz/SuccessPanel.h"
+#include "game/economy/CoinPanel.h"
 #include "game/economy/CounterPrefabs.h"
 #include "game/economy/EnergyPanel.h"
 #include "game/economy/FamePanel.h"
 #include "game/economy/Theme_CoinAnim.h"
+#include "game/home/RollingPanel.h"
+#include "game/quiz/SuccessPanel.h"
 
 namespace qb::ecotest {
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,8 +69,12 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    void WriteList(int q, const std::string& text) const { WriteFile(dataDir + "/Experts/total/" + std::to_string(q) + ".txt", text); }
-    void WriteDef(const std::string& name, const std::string& text) const { WriteFile(dataDir + "/Experts/" + name + ".json", text); }
+    void WriteList(int q, const std::string& text) const {
+        WriteFile(dataDir + "/Experts/total/" + std::to_string(q) + ".txt", text);
+    }
+    void WriteDef(const std::string& name, const std::string& text) const {
+        WriteFile(dataDir + "/Experts/" + name + ".json", text);
+    }
     std::string Saved(const std::string& name) const { return homeDir + "/ExpertCard/" + name; }
 
     // A fresh process over the same folders and store: new engine, new store object.
@@ -312,7 +316,7 @@ TEST_F(ExpertStoreTest, DrawFollowsQualityWeightsAndCoversEveryName) {
 
 TEST_F(ExpertStoreTest, DrawThatCannotCompleteReturnsNoneAndTellsTheOnScreenLog) {
     WriteList(2, "High_Ghost\n");  // listed, but no definition: never loaded
-    WriteList(1, "");             // no mid experts at all
+    WriteList(1, "");              // no mid experts at all
     Start();
     int nulls = 0, highs = 0, mids = 0;
     for (int i = 0; i < 2000; ++i) {
@@ -334,7 +338,9 @@ TEST_F(ExpertStoreTest, DrawThatCannotCompleteReturnsNoneAndTellsTheOnScreenLog)
 }
 
 TEST(ExpertRules, CardsAndCoinsForTheNextLevel) {
-    struct Row { int level, cards, coins; };
+    struct Row {
+        int level, cards, coins;
+    };
     for (auto r : std::vector<Row>{{0, 1, 0}, {1, 1, 30}, {2, 2, 50}, {3, 3, 70}, {4, 3, 90}, {10, 3, 210}}) {
         EXPECT_EQ(ExpertManager::CardsForNextLevel(r.level), r.cards) << r.level;
         EXPECT_EQ(ExpertManager::CoinsForNextLevel(r.level), r.coins) << r.level;
@@ -422,7 +428,13 @@ TEST_F(ExpertStoreTest, ShippedExpertsAllSeedAndLoad) {
 }
 
 TEST(ExpertFile, ReadingKeepsDefaultsForMissingOrWrongMembers) {
-    struct Case { const char* text; bool ok; const char* name; int level, quality; size_t skills, warnings; };
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* name;
+        int level, quality;
+        size_t skills, warnings;
+    };
     const std::vector<Case> cases = {
         {R"({})", true, "EXPERT_NAME", 0, 0, 0, 0},
         {R"({"name": "A", "extra": [1], "level": 2})", true, "A", 2, 0, 0, 0},

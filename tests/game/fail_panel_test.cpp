@@ -11,12 +11,12 @@
 #include "game/core/StoredMoment.h"
 #include "game/economy/CoinPanel.h"
 #include "game/economy/EnergyPanel.h"
-#include "game/ui/CanvasScale.h"
 #include "game/quiz/FailButton.h"
 #include "game/quiz/FailPanel.h"
 #include "game/quiz/QuizFinish.h"
 #include "game/quiz/RelifePanel.h"
 #include "game/scenes/FailPanelLayout.h"
+#include "game/ui/CanvasScale.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PanelManager.h"
 #include "quiz_fixture.h"
@@ -157,10 +157,8 @@ TEST_F(FailTest, OffersFollowTheRechargeAtEachShowing) {
     pm->CloseFailPanel();
     StepSeconds(0.4);
     for (const Case& c : cases) {
-        if (c.secondsSince < 0)
-            store.DeleteKey("RelifeTime");
-        else
-            SetSecondsSince("RelifeTime", c.secondsSince);
+        if (c.secondsSince < 0) store.DeleteKey("RelifeTime");
+        else SetSecondsSince("RelifeTime", c.secondsSince);
         pm->OpenFailPanel();
         StepSeconds(0.35);
         EXPECT_TRUE(Shown(FailObj())) << c.what;
@@ -277,14 +275,15 @@ TEST_F(FailTest, OneOfferPerShowing) {
     struct Case {
         std::string first, second;
     } cases[] = {
-        {"Relife", "Relife"}, {"RelifeByEnergy", "RelifeByEnergy"}, {"Relife", "GiveUp"}, {"GiveUp", "RelifeByEnergy"},
+        {"Relife", "Relife"},
+        {"RelifeByEnergy", "RelifeByEnergy"},
+        {"Relife", "GiveUp"},
+        {"GiveUp", "RelifeByEnergy"},
     };
     for (const Case& c : cases) {
         const std::string what = c.first + " then " + c.second;
-        if (c.first == "Relife" || c.second == "Relife")
-            store.DeleteKey("RelifeTime");
-        else
-            SetSecondsSince("RelifeTime", 10);
+        if (c.first == "Relife" || c.second == "Relife") store.DeleteKey("RelifeTime");
+        else SetSecondsSince("RelifeTime", 10);
         GameCommon::SetEnergy(100);
         if (!gc->category.empty()) gc->ReadQuestion();
         FailAQuestion();
@@ -337,8 +336,8 @@ TEST_F(FailTest, GiveUpGatePlacesTheInterstitial) {
     struct Case {
         const char* what;
         int level;
-        int sinceGiveUp;  // -1: no stored time
-        int delay;        // interad_delay
+        int sinceGiveUp;     // -1: no stored time
+        int delay;           // interad_delay
         const char* adLine;  // nullptr: none
         bool resets;
     } cases[] = {
@@ -357,10 +356,8 @@ TEST_F(FailTest, GiveUpGatePlacesTheInterstitial) {
     for (const Case& c : cases) {
         GameCommon::SetLevel(c.level);
         Loader::interad_delay = c.delay;
-        if (c.sinceGiveUp < 0)
-            store.DeleteKey("GiveUpTime");
-        else
-            SetSecondsSince("GiveUpTime", c.sinceGiveUp);
+        if (c.sinceGiveUp < 0) store.DeleteKey("GiveUpTime");
+        else SetSecondsSince("GiveUpTime", c.sinceGiveUp);
         const std::string before = store.GetString("GiveUpTime");
         logs.clear();
         ButtonsObj()->SetActive(true);
@@ -375,9 +372,7 @@ TEST_F(FailTest, GiveUpGatePlacesTheInterstitial) {
         int ads = 0;
         for (auto& s : logs) ads += s.find("<Admob interdelay>") != std::string::npos;
         EXPECT_EQ(ads, c.adLine ? 1 : 0) << c.what;
-        if (c.adLine) {
-            EXPECT_TRUE(Logged(c.adLine)) << c.what;
-        }
+        if (c.adLine) { EXPECT_TRUE(Logged(c.adLine)) << c.what; }
         if (c.resets) {
             EXPECT_EQ(store.GetString("GiveUpTime"), StoredMoment::NowText()) << c.what;
         } else if (c.sinceGiveUp >= 0) {

@@ -19,17 +19,17 @@
 #include "game/ads/AdManager.h"
 #include "game/core/GameData.h"
 #include "game/core/Loader.h"
-#include "game/ui/CanvasScale.h"
 #include "game/home/StartGame.h"
+#include "game/ui/CanvasScale.h"
 
 namespace qb::hometest {
 
 class HomeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("qb_home_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("qb_home_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         store = std::make_unique<KeyValueStore>((dir / "prefs.db").string());

@@ -95,8 +95,8 @@ TEST_F(HomeTest, UpdateReminderNeedsEveryConditionAndIsFlushedAtOnce) {
         std::vector<int> versions;
         bool expect;
     } cases[] = {
-        {1, 2, 0, {49, 50}, true}, {2, 1, 0, {50}, true},   {0, 2, 0, {50}, false},
-        {1, 2, 2, {50}, false},    {1, 2, 0, {49}, false},  {1, 0, 0, {50}, false},
+        {1, 2, 0, {49, 50}, true}, {2, 1, 0, {50}, true},  {0, 2, 0, {50}, false},
+        {1, 2, 2, {50}, false},    {1, 2, 0, {49}, false}, {1, 0, 0, {50}, false},
     };
     for (auto& c : cases) {
         Loader::update_type = c.type;
@@ -160,7 +160,10 @@ TEST_F(HomeTest, PlayPaysAndLeavesBehindTheCurtainOnlyWithEnoughCoins) {
         int coins, level, delay;
         bool leaves, ad;
     } cases[] = {
-        {10, 7, 0, true, false}, {10, 7, 4, true, true}, {9, 7, 4, false, false}, {25, 2, 4, true, false},
+        {10, 7, 0, true, false},
+        {10, 7, 4, true, true},
+        {9, 7, 4, false, false},
+        {25, 2, 4, true, false},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.coins * 100 + c.level);
@@ -261,7 +264,7 @@ TEST_F(HomeTest, DecorationsPauseWhileHiddenAndRestartWhenShown) {
     });
     StepSeconds(2.5);
     const float turned = spin->transform()->localRotation;
-    EXPECT_NEAR(turned, 90.f, 2.f);  // a quarter turn in 2.5 of 10 s
+    EXPECT_NEAR(turned, 90.f, 2.f);         // a quarter turn in 2.5 of 10 s
     EXPECT_FALSE(pulse->tween.IsActive());  // the pulse is not kept
     EXPECT_NE(pulse->transform()->localScale.x, 1.f);
     spin->gameObject()->SetActive(false);

@@ -125,7 +125,8 @@ TEST_F(LangBinders, ImageBinderKnowsOnlyLanguageNames) {
 }
 
 TEST_F(LangBinders, PriceLabelsShowTheConfiguration) {
-    ASSERT_TRUE(Loader::ApplyConfigText(R"({"play_coins": 15, "roll_coins": 5, "continue_coins": 12, "video_reward_coins": 30})"));
+    ASSERT_TRUE(Loader::ApplyConfigText(
+        R"({"play_coins": 15, "roll_coins": 5, "continue_coins": 12, "video_reward_coins": 30})"));
     auto [play, a] = Label<PlayCoins>("PlayCoins");
     auto [roll, b] = Label<RollCoins>("RollCoins");
     auto [ad, c] = Label<AdCoins>("AdCoins");

@@ -17,7 +17,8 @@ size_t Count(const std::string& s, const std::string& part) {
 TEST(LangTable, PackedTextsGiveEveryLanguageTheSameFiftyEightKeys) {
     std::vector<std::string> codes;
     for (auto& l : multiLangConst::Languages()) codes.push_back(l.code);
-    EXPECT_EQ(codes, (std::vector<std::string>{"en", "id", "de", "fr", "it", "es", "pt", "ru", "tr", "uk", "pl", "nl", "sv"}));
+    EXPECT_EQ(codes,
+              (std::vector<std::string>{"en", "id", "de", "fr", "it", "es", "pt", "ru", "tr", "uk", "pl", "nl", "sv"}));
     EXPECT_EQ(multiLangConst::NativeName("uk"), "Українська");
     EXPECT_EQ(multiLangConst::CodeForDevice("Ukrainian"), "uk");
     EXPECT_EQ(multiLangConst::CodeForDevice("Chinese"), "en");
@@ -48,8 +49,8 @@ TEST(LangTable, MalformedFilesAreRefusedAndKeepWhatWasLoaded) {
 }
 
 TEST(LangTable, TranslationsKeepTagsAndPlaceholders) {
-    const char* marks[] = {"{0}", "{1}", "<color=#3a3733>", "<color=#bd2800>", "<color=#9E17A4>", "<color=#FF0000>",
-                           "</color>", "<size="};
+    const char* marks[] = {
+        "{0}", "{1}", "<color=#3a3733>", "<color=#bd2800>", "<color=#9E17A4>", "<color=#FF0000>", "</color>", "<size="};
     auto& map = multiLangConst::LangMap();
     for (auto& key : multiLangConst::Keys()) {
         const std::string& en = map.at("en").at(key);

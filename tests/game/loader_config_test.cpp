@@ -28,7 +28,7 @@ TEST_F(ConfigRules, GuardedKeysAndVersionList) {
 
 TEST_F(ConfigRules, MissingIntReadsZeroButGuardedKeysKeepTheirDefaults) {
     ASSERT_TRUE(Loader::ApplyConfigText(R"({"roll_coins": 5})"));
-    EXPECT_EQ(Loader::play_coins, 0);      // unguarded: missing means 0, not the default 10
+    EXPECT_EQ(Loader::play_coins, 0);  // unguarded: missing means 0, not the default 10
     EXPECT_EQ(Loader::after_level, 0);
     EXPECT_EQ(Loader::roll_coins, 5);
     EXPECT_EQ(Loader::interad_delay, 0);
@@ -41,8 +41,8 @@ TEST_F(ConfigRules, IntRuleOnOddValues) {
     struct Case {
         const char* value;
         int expected;
-    } cases[] = {{"12", 12}, {"\"12\"", 12}, {"\" 7 \"", 7}, {"-3", -3}, {"10.5", 0}, {"\"abc\"", 0},
-                 {"true", 0}, {"null", 0}, {"[1]", 0}, {"99999999999", 0}};
+    } cases[] = {{"12", 12},     {"\"12\"", 12}, {"\" 7 \"", 7}, {"-3", -3}, {"10.5", 0},
+                 {"\"abc\"", 0}, {"true", 0},    {"null", 0},    {"[1]", 0}, {"99999999999", 0}};
     for (auto& c : cases) {
         Loader::ResetStatics();
         ASSERT_TRUE(Loader::ApplyConfigText(std::string(R"({"play_coins": )") + c.value + "}"));
@@ -70,11 +70,10 @@ TEST(DeviceLanguage, MapsThirteenCodesAndEverythingElseToEnglish) {
     struct Case {
         const char* device;
         const char* code;
-    } cases[] = {{"Dutch", "nl"},    {"French", "fr"},     {"German", "de"},   {"Indonesian", "id"},
-                 {"Italian", "it"},  {"Polish", "pl"},     {"Portuguese", "pt"}, {"Russian", "ru"},
-                 {"Spanish", "es"},  {"Swedish", "sv"},    {"Turkish", "tr"},  {"Ukrainian", "uk"},
-                 {"English", "en"},  {"Japanese", "en"},   {"Chinese", "en"},  {"", "en"},
-                 {"ukrainian", "en"}, {"Unknown", "en"}};
+    } cases[] = {{"Dutch", "nl"},   {"French", "fr"},     {"German", "de"},  {"Indonesian", "id"}, {"Italian", "it"},
+                 {"Polish", "pl"},  {"Portuguese", "pt"}, {"Russian", "ru"}, {"Spanish", "es"},    {"Swedish", "sv"},
+                 {"Turkish", "tr"}, {"Ukrainian", "uk"},  {"English", "en"}, {"Japanese", "en"},   {"Chinese", "en"},
+                 {"", "en"},        {"ukrainian", "en"},  {"Unknown", "en"}};
     for (auto& c : cases) EXPECT_EQ(Loader::LanguageCodeFor(c.device), c.code) << c.device;
 }
 

@@ -1,8 +1,8 @@
 // The loading bar: grows from its left edge, wherever the layout anchored its centre.
 #include <gtest/gtest.h>
 
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/ProgressImg.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/game/core_fixture.h"
 
 namespace qb {

@@ -10,13 +10,13 @@ TEST(GameLayoutTest, LiftByScreenShape) {
         int w, h;
         float buttons, options;
     } cases[] = {
-        {1080, 1920, 0, 0},            // the design shape
+        {1080, 1920, 0, 0},              // the design shape
         {1080, 2400, 137.14f, 102.86f},  // k = (1080 / 0.45 - 1920) / 420
         {1080, 2160, 68.57f, 51.43f},    // 18:9
-        {720, 1280, 0, 0},             // 9:16, not above 1920 pixels
-        {1440, 2560, 0, 0},            // 9:16 at a higher resolution
-        {1080, 1946, 0, 0},            // taller than 1920 but within 0.01 of 9:16
-        {1600, 2560, 0, 0},            // wider than 9:16
+        {720, 1280, 0, 0},               // 9:16, not above 1920 pixels
+        {1440, 2560, 0, 0},              // 9:16 at a higher resolution
+        {1080, 1946, 0, 0},              // taller than 1920 but within 0.01 of 9:16
+        {1600, 2560, 0, 0},              // wider than 9:16
     };
     for (auto& c : cases) {
         Vec2 lift = GameLayout::Offsets(c.w, c.h);

@@ -58,7 +58,8 @@ TEST_F(QuizTest, ShuffleIsAUniformPermutation) {
     }
     ASSERT_EQ(counts.size(), 24u);
     // 2000 expected per order (sd about 44); 10 % is far outside chance and catches a bias.
-    for (auto& [order, n] : counts) EXPECT_NEAR(n, draws / 24, draws / 240) << order[0] << order[1] << order[2] << order[3];
+    for (auto& [order, n] : counts)
+        EXPECT_NEAR(n, draws / 24, draws / 240) << order[0] << order[1] << order[2] << order[3];
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(rightAt[k], draws / 4, draws / 40) << "button " << k;
 }
 
@@ -281,7 +282,8 @@ TEST_F(QuizTest, TextLengthIsTheSumOfAdvancesAndRowsFollowTheRectWidth) {
     text->fontSize = 40;
     const std::string message = "Quiz \xC3\xA9t\xC3\xA9";  // two-byte letters count once each
     float sum = 0;
-    for (char32_t c : std::u32string{U'Q', U'u', U'i', U'z', U' ', 0xE9, U't', 0xE9}) sum += CharacterAdvance(text->font, 40, c);
+    for (char32_t c : std::u32string{U'Q', U'u', U'i', U'z', U' ', 0xE9, U't', 0xE9})
+        sum += CharacterAdvance(text->font, 40, c);
     ASSERT_GT(sum, 0);
     EXPECT_FLOAT_EQ(GameControl::CalculateLengthOfText(message, text), sum);
     EXPECT_EQ(GameControl::CalculateRowOfText(message, text), int(sum / 100) + 1);

@@ -21,8 +21,8 @@
 #include "game/ads/AdManager.h"
 #include "game/ads/DummyConfigUtilityClient.h"
 #include "game/core/GameCommon.h"
-#include "game/core/Loader.h"
 #include "game/core/GameEvents.h"
+#include "game/core/Loader.h"
 #include "game/economy/ExpertItem.h"
 #include "game/economy/ExpertManager.h"
 #include "game/quiz/GameControl.h"
@@ -179,7 +179,13 @@ TEST_F(SuccessTest, DrawFollowsTheWeightsAndLogsTheRoll) {
 TEST_F(SuccessTest, FiguresBeforeAndAfterTheMultiplier) {
     Build();
     Ready();
-    struct Case { int restTime, multiplier; const char* coinBefore; const char* fameBefore; const char* coinAfter; const char* fameAfter; };
+    struct Case {
+        int restTime, multiplier;
+        const char* coinBefore;
+        const char* fameBefore;
+        const char* coinAfter;
+        const char* fameAfter;
+    };
     for (Case c : {Case{57, 3, "X 10", "X 28", "X 30", "X 84"}, Case{0, 6, "X 10", "X 0", "X 60", "X 0"}}) {
         Clear(4, c.restTime, c.multiplier);
         EXPECT_EQ(panel->cointext->text, c.coinBefore);
@@ -268,7 +274,11 @@ TEST_F(SuccessTest, GoldenLevelPaysOnlyAfterTheBoxIsOpenedWithTwoCardsAndFiftyMo
 TEST_F(SuccessTest, GoldenProgressComesFromTheStoredLevel) {
     Build();
     Ready();
-    struct Case { int cleared; float start, after; bool box; };
+    struct Case {
+        int cleared;
+        float start, after;
+        bool box;
+    };
     for (Case c : {Case{1, 0.0f, 0.1f, false}, Case{9, 0.8f, 0.9f, false}, Case{10, 0.9f, 1.0f, true},
                    Case{11, 0.0f, 0.1f, false}, Case{20, 0.9f, 1.0f, true}, Case{35, 0.4f, 0.5f, false}}) {
         Clear(c.cleared, 10, 2);
@@ -444,7 +454,13 @@ TEST_F(SuccessTest, CardTileOutsideTheCollectionShowsTheFaceAndTheBarOnly) {
     Build();
     Ready();
     ExpertItem* tile = gb->card1;
-    struct Case { int level; int cards; bool full; const char* parts; float fill; };
+    struct Case {
+        int level;
+        int cards;
+        bool full;
+        const char* parts;
+        float fill;
+    };
     for (Case c : {Case{0, 1, false, "1/1", 1.0f}, Case{2, 1, false, "1/2", 0.5f}, Case{3, 5, false, "5/3", 1.0f},
                    Case{4, 2, true, "2/0", 1.0f}}) {
         auto e = std::make_shared<Expert>();

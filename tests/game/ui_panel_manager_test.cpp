@@ -8,12 +8,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/ClockPause.h"
 #include "game/core/GameCommon.h"
+#include "game/core/GameEvents.h"
 #include "game/core/Loader.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/PanelManager.h"
-#include "game/core/ClockPause.h"
-#include "game/core/GameEvents.h"
 #include "game/ui/PausePanel.h"
 #include "ui_fixture.h"
 
@@ -401,7 +401,8 @@ TEST_F(PanelManagerTest, LeavingTheAppReportsFameAndCoins) {
     engine->SendApplicationPause(true);
     auto report = [this](const std::string& event, const std::string& param) {
         for (auto& s : logs)
-            if (s.find("\"event\":\"" + event + "\"") != std::string::npos && s.find(param) != std::string::npos) return true;
+            if (s.find("\"event\":\"" + event + "\"") != std::string::npos && s.find(param) != std::string::npos)
+                return true;
         return false;
     };
     EXPECT_TRUE(report("Prestige", "\"gruop_1\":\"123\""));

@@ -44,8 +44,8 @@ class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Own folder per test: ctest runs tests side by side.
-        dir = fs::path(::testing::TempDir()) /
-              ("qb_audio_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::path(::testing::TempDir()) / ("qb_audio_" + std::to_string(::getpid()) + "_" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir / "Sounds");
         WriteWav((dir / "Sounds/click.wav").string(), 0.5);
         WriteWav((dir / "Sounds/bgm.wav").string(), 2.0);

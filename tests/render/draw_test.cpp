@@ -94,9 +94,9 @@ TEST_F(RenderTest, NineSliceCornersKeepTheirSizeWhenStretched) {
         for (int x = 0; x < 48; ++x) {
             bool ex = x < 16 || x >= 32, ey = y < 16 || y >= 32;
             uint8_t* p = &img->rgba[size_t(y * 48 + x) * 4];
-            p[0] = ex && ey ? 255 : 0;              // corners red
-            p[1] = !ex && !ey ? 255 : 0;            // centre green
-            p[2] = (ex != ey) ? 255 : 0;            // edges blue
+            p[0] = ex && ey ? 255 : 0;    // corners red
+            p[1] = !ex && !ey ? 255 : 0;  // centre green
+            p[2] = (ex != ey) ? 255 : 0;  // edges blue
             p[3] = 255;
         }
     img->id = PixelImage::NextId();
@@ -111,7 +111,11 @@ TEST_F(RenderTest, NineSliceCornersKeepTheirSizeWhenStretched) {
     for (Rect r : {Rect{20, 20, 300, 200}, Rect{20, 250, 120, 64}}) {
         SCOPED_TRACE(::testing::Message() << "rect " << r.w << "x" << r.h);
         float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
-        for (auto [x, y] : {std::pair{x0 + 2, y0 + 2}, {x1 - 3, y0 + 2}, {x0 + 2, y1 - 3}, {x1 - 3, y1 - 3}, {x0 + 14, y0 + 14},
+        for (auto [x, y] : {std::pair{x0 + 2, y0 + 2},
+                            {x1 - 3, y0 + 2},
+                            {x0 + 2, y1 - 3},
+                            {x1 - 3, y1 - 3},
+                            {x0 + 14, y0 + 14},
                             {x1 - 15, y1 - 15}})
             EXPECT_TRUE(Near(At(x, y), kRed)) << "corner at " << x << "," << y << ": " << Str(At(x, y));
         for (auto [x, y] : {std::pair{x0 + 18, y0 + 8}, {x1 - 19, y0 + 8}, {x0 + 8, y0 + 18}, {x1 - 9, y1 - 19}})
@@ -152,22 +156,52 @@ using M = Image::FillMethod;
 INSTANTIATE_TEST_SUITE_P(
     Fills, FillTest,
     ::testing::Values(
-        FillCase{"horizontal 50% from the left", M::Horizontal, 0, true, 0.5f, {{0.1f, 0.5f, true}, {0.45f, 0.9f, true}, {0.55f, 0.5f, false}, {0.9f, 0.1f, false}}},
-        FillCase{"horizontal 50% from the right", M::Horizontal, 1, true, 0.5f, {{0.1f, 0.5f, false}, {0.9f, 0.5f, true}}},
+        FillCase{"horizontal 50% from the left",
+                 M::Horizontal,
+                 0,
+                 true,
+                 0.5f,
+                 {{0.1f, 0.5f, true}, {0.45f, 0.9f, true}, {0.55f, 0.5f, false}, {0.9f, 0.1f, false}}},
+        FillCase{
+            "horizontal 50% from the right", M::Horizontal, 1, true, 0.5f, {{0.1f, 0.5f, false}, {0.9f, 0.5f, true}}},
         FillCase{"vertical 30% from the bottom", M::Vertical, 0, true, 0.3f, {{0.5f, 0.1f, true}, {0.5f, 0.4f, false}}},
         FillCase{"vertical 30% from the top", M::Vertical, 1, true, 0.3f, {{0.5f, 0.9f, true}, {0.5f, 0.6f, false}}},
-        FillCase{"radial 25% clockwise from the top", M::Radial360, 2, true, 0.25f,
+        FillCase{"radial 25% clockwise from the top",
+                 M::Radial360,
+                 2,
+                 true,
+                 0.25f,
                  {{0.75f, 0.75f, true}, {0.25f, 0.75f, false}, {0.25f, 0.25f, false}, {0.75f, 0.25f, false}}},
-        FillCase{"radial 25% counter-clockwise from the top", M::Radial360, 2, false, 0.25f,
+        FillCase{"radial 25% counter-clockwise from the top",
+                 M::Radial360,
+                 2,
+                 false,
+                 0.25f,
                  {{0.25f, 0.75f, true}, {0.75f, 0.75f, false}, {0.75f, 0.25f, false}}},
-        FillCase{"radial 25% clockwise from the bottom", M::Radial360, 0, true, 0.25f,
+        FillCase{"radial 25% clockwise from the bottom",
+                 M::Radial360,
+                 0,
+                 true,
+                 0.25f,
                  {{0.25f, 0.25f, true}, {0.75f, 0.25f, false}, {0.25f, 0.75f, false}}},
-        FillCase{"radial 75% clockwise from the top", M::Radial360, 2, true, 0.75f,
+        FillCase{"radial 75% clockwise from the top",
+                 M::Radial360,
+                 2,
+                 true,
+                 0.75f,
                  {{0.75f, 0.75f, true}, {0.75f, 0.25f, true}, {0.25f, 0.25f, true}, {0.25f, 0.75f, false}}},
         FillCase{"radial 0% shows nothing", M::Radial360, 0, true, 0.f, {{0.5f, 0.5f, false}, {0.1f, 0.1f, false}}},
-        FillCase{"radial180 50% clockwise from the bottom", M::Radial180, 0, true, 0.5f,
+        FillCase{"radial180 50% clockwise from the bottom",
+                 M::Radial180,
+                 0,
+                 true,
+                 0.5f,
                  {{0.2f, 0.5f, true}, {0.8f, 0.5f, false}}},
-        FillCase{"radial90 50% clockwise from bottom-left", M::Radial90, 0, true, 0.5f,
+        FillCase{"radial90 50% clockwise from bottom-left",
+                 M::Radial90,
+                 0,
+                 true,
+                 0.5f,
                  {{0.2f, 0.8f, true}, {0.8f, 0.2f, false}}}));
 
 TEST(FillGeometry, RadialFanCoversTheSweptAreaExactly) {

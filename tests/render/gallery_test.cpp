@@ -16,8 +16,8 @@
 #include "engine/net/WebClient.h"
 #include "engine/platform/Dispatcher.h"
 #include "engine/platform/Platform.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/render/Renderer.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ParticleSystem.h"
@@ -143,7 +143,8 @@ TEST(FrontEnd, HeadlessDrawsOnlyForScreenshotsAtTheScreenSize) {
 
     OpenGallery(*ctx.engine);
     for (int i = 0; i < 10; ++i) ctx.StepFrame();
-    std::string file = (fs::path(::testing::TempDir()) / ("qb_gallery_" + std::to_string(::getpid()) + ".png")).string();
+    std::string file =
+        (fs::path(::testing::TempDir()) / ("qb_gallery_" + std::to_string(::getpid()) + ".png")).string();
     std::string err;
     ASSERT_TRUE(ctx.screenshot(file, err)) << err;
     SDL_Surface* img = IMG_Load(file.c_str());

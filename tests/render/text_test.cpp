@@ -38,7 +38,8 @@ TEST(TextMetrics, WidthGrowsWithTheTextAndCoversEveryScript) {
     EXPECT_LT(a, b);
     EXPECT_LT(b, c);
     EXPECT_NEAR(MeasureTextWidth("NotoSans-Bold", 80, "Quizbox"), 2 * b, 3) << "width scales with size";
-    EXPECT_FLOAT_EQ(MeasureTextWidth("NotoSans-Bold", 40, "<color=#FF0000>Quiz</color>box"), b) << "tags are not measured";
+    EXPECT_FLOAT_EQ(MeasureTextWidth("NotoSans-Bold", 40, "<color=#FF0000>Quiz</color>box"), b)
+        << "tags are not measured";
 
     float cyr = MeasureTextWidth("NotoSans-Bold", 40, "Привіт");
     EXPECT_GT(cyr, 60);

@@ -34,9 +34,9 @@ struct DataFixture {
   std::string categoryList = "Science  1\nNature  1\nHistory  1\nSport  3\n";
   // category -> language -> records, each a vector of fields
   std::map<std::string, std::map<std::string, std::vector<std::vector<std::string>>>> questions;
-  std::map<std::string, std::string> files;  // data-relative path -> bytes, written last
-  std::vector<std::string> pngs;              // data-relative paths that get a real PNG
-  std::vector<std::string> removed;           // data-relative paths deleted after writing
+  std::map<std::string, std::string> files;    // data-relative path -> bytes, written last
+  std::vector<std::string> pngs;               // data-relative paths that get a real PNG
+  std::vector<std::string> removed;            // data-relative paths deleted after writing
   std::map<std::string, std::string> content;  // content-relative path -> bytes; checked with the data when set
 
   static DataFixture Good() {
@@ -52,8 +52,8 @@ struct DataFixture {
             recs.push_back({id, i == 0 ? "pic_" + cat : "NONE", "Вопрос " + id + " (" + l + ")?", "Верно " + l,
                             "Неверно раз", "Неверно два", "Неверно три"});
           else
-            recs.push_back({id, i == 0 ? "pic_" + cat : "NONE", "Frage – вопрос " + id + " (" + l + ")?",
-                            "Right " + l, "Wrong one", "Wrong two", "Wrong three"});
+            recs.push_back({id, i == 0 ? "pic_" + cat : "NONE", "Frage – вопрос " + id + " (" + l + ")?", "Right " + l,
+                            "Wrong one", "Wrong two", "Wrong three"});
         }
       }
       f.pngs.push_back("Picture/pic_" + cat + ".png");
@@ -75,7 +75,8 @@ struct DataFixture {
   }
 
   // Applies `change` to record `index` of `cat` in every language.
-  void EveryLanguage(const std::string& cat, std::size_t index, const std::function<void(std::vector<std::string>&)>& change) {
+  void EveryLanguage(const std::string& cat, std::size_t index,
+                     const std::function<void(std::vector<std::string>&)>& change) {
     for (auto& [lang, recs] : questions[cat]) change(recs.at(index));
   }
 
@@ -133,11 +134,10 @@ TEST_P(BrokenData, FailsNamingTheFault) {
   ASSERT_GE(f.errors(), 1) << c.name;
   bool found = false;
   for (auto& i : f.items())
-    found = found || (i.error && i.where.find(c.where) != std::string::npos && i.message.find(c.message) != std::string::npos);
+    found = found ||
+            (i.error && i.where.find(c.where) != std::string::npos && i.message.find(c.message) != std::string::npos);
   EXPECT_TRUE(found) << "expected an error at " << c.where << " saying " << c.message << "\ngot:\n" << Describe(f);
-  if (c.onlyErrors) {
-    EXPECT_EQ(f.errors(), c.onlyErrors) << Describe(f);
-  }
+  if (c.onlyErrors) { EXPECT_EQ(f.errors(), c.onlyErrors) << Describe(f); }
 }
 
 // Replaces the first `from` after the line starting with `key` in the interface texts.
@@ -198,15 +198,17 @@ const BrokenCase kBrokenCases[] = {
      "CategoryDic/en_Science:5", "question id 3001 repeats"},
     {"missing picture", [](DataFixture& f) { f.EveryLanguage("History", 9, [](auto& r) { r[1] = "pic_gone"; }); },
      "_History:10", "picture pic_gone is not in the data", 1},
-    {"picture that is not an image", [](DataFixture& f) { f.files["Picture/pic_Nature.png"] = "version https://git-lfs"; },
-     "Picture/pic_Nature.png", "is not a readable png image"},
+    {"picture that is not an image",
+     [](DataFixture& f) { f.files["Picture/pic_Nature.png"] = "version https://git-lfs"; }, "Picture/pic_Nature.png",
+     "is not a readable png image"},
     {"empty line inside a question file",
      [](DataFixture& f) {
        auto& recs = f.questions["Nature"]["nl"];
        recs.insert(recs.begin() + 10, std::vector<std::string>{""});
      },
      "CategoryDic/nl_Nature:11", "empty line ends the records"},
-    {"not gzip", [](DataFixture& f) { f.files["CategoryDic/pt_Nature"] = "QBQZ\x01\x02\x03\x04not a gzip stream at all"; },
+    {"not gzip",
+     [](DataFixture& f) { f.files["CategoryDic/pt_Nature"] = "QBQZ\x01\x02\x03\x04not a gzip stream at all"; },
      "CategoryDic/pt_Nature", "gzip"},
     {"category line without two spaces",
      [](DataFixture& f) { f.categoryList = "Science  1\nNature  1\nHistory  1\nSport 3\n"; }, "category.txt:4",
@@ -231,8 +233,9 @@ const BrokenCase kBrokenCases[] = {
      "Experts/total/0.txt:2", "expert Bob has no definition"},
     {"expert without portrait", [](DataFixture& f) { f.removed.push_back("ExpertIcon/Cid.png"); },
      "Experts/total/1.txt:1", "expert Cid has no portrait", 1},
-    {"expert definition with another name", [](DataFixture& f) { f.files["Experts/Dee.json"] = ExpertJson("Dea", 2, "Science"); },
-     "Experts/Dee.json", "\"name\" is \"Dea\""},
+    {"expert definition with another name",
+     [](DataFixture& f) { f.files["Experts/Dee.json"] = ExpertJson("Dea", 2, "Science"); }, "Experts/Dee.json",
+     "\"name\" is \"Dea\""},
     {"expert skill in an unknown category",
      [](DataFixture& f) { f.files["Experts/Ann.json"] = ExpertJson("Ann", 0, "Cooking"); }, "Experts/Ann.json",
      "names category \"Cooking\""},
@@ -240,9 +243,8 @@ const BrokenCase kBrokenCases[] = {
      "Experts/Ann.json", "is not valid JSON"},
     {"expert list with CRLF", [](DataFixture& f) { f.files["Experts/total/1.txt"] = "Cid\r\n"; },
      "Experts/total/1.txt:1", "CRLF"},
-    {"config without a price",
-     [](DataFixture& f) { f.files["Config.json"] = "{\"init_gold_coins\": 200}"; }, "Config.json",
-     "lacks \"play_coins\"; the game would read it as 0"},
+    {"config without a price", [](DataFixture& f) { f.files["Config.json"] = "{\"init_gold_coins\": 200}"; },
+     "Config.json", "lacks \"play_coins\"; the game would read it as 0"},
     {"config with a fractional price",
      [](DataFixture& f) {
        std::string& c = f.files["Config.json"];

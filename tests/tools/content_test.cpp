@@ -39,9 +39,9 @@ TEST(ShippedContent, PackedConfigurationCarriesTheDefaults) {
 
   json j = json::parse(text);
   const std::pair<const char*, int> defaults[] = {
-      {"init_gold_coins", 200}, {"init_energy_coins", 200}, {"play_coins", 10},    {"roll_coins", 10},
-      {"expert_coins", 30},     {"remove_coins", 30},       {"change_coins", 30},  {"continue_coins", 20},
-      {"video_reward_coins", 20}, {"after_level", 4},       {"every_level", 1},    {"ad_inter_time", 10},
+      {"init_gold_coins", 200},     {"init_energy_coins", 200}, {"play_coins", 10},   {"roll_coins", 10},
+      {"expert_coins", 30},         {"remove_coins", 30},       {"change_coins", 30}, {"continue_coins", 20},
+      {"video_reward_coins", 20},   {"after_level", 4},         {"every_level", 1},   {"ad_inter_time", 10},
       {"after_level_every_one", 30}};
   for (auto [key, value] : defaults) EXPECT_EQ(j.value(key, -1), value) << key;
   EXPECT_TRUE(j["review_level"].is_array());

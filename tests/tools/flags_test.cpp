@@ -58,8 +58,9 @@ class Generators : public ::testing::Test {
     qbtest::WriteFile(dir_->path() / "pictures" / "keep_me.png", "not ours");
     fs::create_directories(dir_->path() / "replaced");
     for (const char* code : {"mr", "sy"})
-      qbtest::RunShell("rsvg-convert -w 320 -h 240 -o " + (dir_->path() / "replaced" / (std::string(code) + ".png")).string() +
-                       " " + (kContent / "geography/flags" / (std::string(code) + ".svg")).string());
+      qbtest::RunShell("rsvg-convert -w 320 -h 240 -o " +
+                       (dir_->path() / "replaced" / (std::string(code) + ".png")).string() + " " +
+                       (kContent / "geography/flags" / (std::string(code) + ".svg")).string());
     geo_ = new qbtest::RunResult(Geo(dir_->path()));
     sci_ = new qbtest::RunResult(Sci(dir_->path()));
   }
@@ -74,9 +75,8 @@ class Generators : public ::testing::Test {
                         (into / "geo").string(), "--out-pictures", (into / "pictures").string()});
   }
   static qbtest::RunResult Sci(const fs::path& into) {
-    return qbtest::Run({QB_ELEMENTS_EXE, "--verbose", "--tables-dir", (kContent / "science").string(),
-                        "--hand-written", (kContent / "questions/Science/en.tsv").string(), "--out-questions",
-                        (into / "sci").string()});
+    return qbtest::Run({QB_ELEMENTS_EXE, "--verbose", "--tables-dir", (kContent / "science").string(), "--hand-written",
+                        (kContent / "questions/Science/en.tsv").string(), "--out-questions", (into / "sci").string()});
   }
   static std::map<std::string, std::vector<std::string>> ByRight(const std::string& lang, int from, int to) {
     std::map<std::string, std::vector<std::string>> m;
@@ -104,7 +104,8 @@ TEST_F(Generators, GeographyIsSoundEverywhereAndReproducible) {
   ASSERT_EQ(Geo(again.path()).exitCode, 0);
   for (std::string_view l : qbtools::kLanguages) {
     std::string f = std::string(l) + ".tsv";
-    EXPECT_EQ(qbtest::ReadFileOrEmpty(again.path() / "geo" / f), qbtest::ReadFileOrEmpty(dir_->path() / "geo" / f)) << f;
+    EXPECT_EQ(qbtest::ReadFileOrEmpty(again.path() / "geo" / f), qbtest::ReadFileOrEmpty(dir_->path() / "geo" / f))
+        << f;
   }
   EXPECT_FALSE(fs::exists(dir_->path() / "pictures" / "flag_zz.png")) << "stale flag pictures are removed";
   EXPECT_TRUE(fs::exists(dir_->path() / "pictures" / "keep_me.png")) << "other pictures are left alone";
@@ -119,10 +120,18 @@ TEST_F(Generators, CountryNamesAreTheEverydayOnes) {
   };
   // From CLDR as it is, from a house rule, or from the override table.
   const Case cases[] = {
-      {"es", "dz", "Argelia"},  {"ru", "ru", "Россия"},          {"ru", "ky", "Каймановы острова"},
-      {"ru", "fo", "Фарерские острова"}, {"pt", "ir", "Irã"},     {"de", "bn", "Brunei"},
-      {"tr", "tr", "Türkiye"},  {"id", "ci", "Pantai Gading"},   {"en", "tt", "Trinidad and Tobago"},
-      {"en", "lc", "Saint Lucia"}, {"en", "cd", "Democratic Republic of the Congo"}, {"pl", "cz", "Czechy"},
+      {"es", "dz", "Argelia"},
+      {"ru", "ru", "Россия"},
+      {"ru", "ky", "Каймановы острова"},
+      {"ru", "fo", "Фарерские острова"},
+      {"pt", "ir", "Irã"},
+      {"de", "bn", "Brunei"},
+      {"tr", "tr", "Türkiye"},
+      {"id", "ci", "Pantai Gading"},
+      {"en", "tt", "Trinidad and Tobago"},
+      {"en", "lc", "Saint Lucia"},
+      {"en", "cd", "Democratic Republic of the Congo"},
+      {"pl", "cz", "Czechy"},
   };
   for (const Case& c : cases) {
     auto recs = Records(dir_->path() / "geo" / (std::string(c.lang) + ".tsv"));
@@ -139,7 +148,8 @@ TEST_F(Generators, FlagsAreCurrentAndNeverAnotherCountrys) {
     if (r[1] != "NONE") asked.insert(r[1].substr(5));
   for (const char* out : {"cc", "tk", "gp", "vi", "aq", "eh", "af"}) {
     EXPECT_FALSE(asked.count(out)) << out;
-    EXPECT_NE(geo_->output.find(std::string("left out ") + out + ": "), std::string::npos) << out << " is listed with why";
+    EXPECT_NE(geo_->output.find(std::string("left out ") + out + ": "), std::string::npos)
+        << out << " is listed with why";
   }
   for (const char* in : {"tr", "fr", "au", "nz", "no", "us", "vg"}) EXPECT_TRUE(asked.count(in)) << in;
   // Outdated designs ship redrawn, not as the flag set has them.
@@ -166,9 +176,10 @@ TEST_F(Generators, CapitalsTheSourcesDisagreeOnAreLeftOutAndListed) {
   for (const char* country : {"Burundi", "Myanmar", "Bolivia"}) EXPECT_FALSE(capitals.count(country)) << country;
   // Wrong options are countries too, from the same continent, never the answer.
   auto flags = ByRight("en", 8000, 9000);
-  const std::set<std::string> europe = {"Spain", "Russia", "United Kingdom", "Germany", "Italy", "Netherlands",
-                                        "Belgium", "Poland", "Portugal", "Austria", "Switzerland", "Sweden", "Ukraine",
-                                        "Norway", "Greece", "Czechia", "Romania", "Ireland", "Denmark", "Finland"};
+  const std::set<std::string> europe = {"Spain",       "Russia",  "United Kingdom", "Germany",  "Italy",
+                                        "Netherlands", "Belgium", "Poland",         "Portugal", "Austria",
+                                        "Switzerland", "Sweden",  "Ukraine",        "Norway",   "Greece",
+                                        "Czechia",     "Romania", "Ireland",        "Denmark",  "Finland"};
   for (int w = 4; w < 7; ++w) {
     EXPECT_TRUE(flags.count(capitals.at("France")[w]) || capitals.count(capitals.at("France")[w]));
     EXPECT_NE(capitals.at("France")[w], "France");
@@ -189,7 +200,8 @@ TEST_F(Generators, WellKnownCountriesComeFirst) {
   std::map<std::string, std::size_t> flagPos;
   for (std::size_t i = 0; i < recs.size(); ++i)
     if (recs[i][1] != "NONE") flagPos[recs[i][1]] = i;
-  for (const char* big : {"flag_cn", "flag_in", "flag_us", "flag_br", "flag_jp", "flag_de"}) EXPECT_LT(flagPos.at(big), 30u) << big;
+  for (const char* big : {"flag_cn", "flag_in", "flag_us", "flag_br", "flag_jp", "flag_de"})
+    EXPECT_LT(flagPos.at(big), 30u) << big;
   for (const char* small : {"flag_tv", "flag_nr", "flag_nu", "flag_as"}) EXPECT_GT(flagPos.at(small), 200u) << small;
   // One country's questions are kept apart.
   for (std::size_t i = 1; i < recs.size(); ++i)
@@ -241,14 +253,18 @@ TEST(NameTable, AppliesOverridesAndReportsTheStaleOnes) {
   auto stale = t.Stale();
   ASSERT_EQ(stale.size(), 2u);
   EXPECT_NE(stale[0].find("names.tsv:3: country de fr \"Frankreich\": the source already says so"), std::string::npos);
-  EXPECT_NE(stale[1].find("names.tsv:5: country sv zz \"Ingenstans\": applies to no generated question"), std::string::npos);
+  EXPECT_NE(stale[1].find("names.tsv:5: country sv zz \"Ingenstans\": applies to no generated question"),
+            std::string::npos);
 
   EXPECT_THROW(qbtools::NameTable::Parse("country\ten\tba\n", "x"), std::runtime_error);
-  EXPECT_THROW(qbtools::NameTable::Parse("country\ten\tba\tA\twhy\ncountry\ten\tba\tB\twhy\n", "x"), std::runtime_error);
+  EXPECT_THROW(qbtools::NameTable::Parse("country\ten\tba\tA\twhy\ncountry\ten\tba\tB\twhy\n", "x"),
+               std::runtime_error);
 }
 
 TEST(FlagRules, PixelDistanceTellsCopiesLookAlikesAndDifferentFlags) {
-  auto thumb = [](const char* code) { return qbtools::MakeThumb(qbtest::ReadFileOrEmpty(kFlags / (std::string(code) + ".png"))); };
+  auto thumb = [](const char* code) {
+    return qbtools::MakeThumb(qbtest::ReadFileOrEmpty(kFlags / (std::string(code) + ".png")));
+  };
   struct Case {
     const char* a;
     const char* b;
@@ -256,11 +272,10 @@ TEST(FlagRules, PixelDistanceTellsCopiesLookAlikesAndDifferentFlags) {
     bool lookAlike;  // never options of each other
   };
   const Case cases[] = {
-      {"fr", "gp", true, true},    // Guadeloupe flies the French flag
-      {"us", "um", true, true},
-      {"au", "cc", false, true},   // Australia's flag redrawn to other proportions
-      {"nz", "tk", false, true},   // New Zealand's
-      {"id", "mc", false, true},   // two designs a player cannot tell apart
+      {"fr", "gp", true, true},                               // Guadeloupe flies the French flag
+      {"us", "um", true, true},   {"au", "cc", false, true},  // Australia's flag redrawn to other proportions
+      {"nz", "tk", false, true},                              // New Zealand's
+      {"id", "mc", false, true},                              // two designs a player cannot tell apart
       {"au", "nz", false, false},  // alike, but each country's own and told apart by their stars
       {"de", "fr", false, false},
   };
@@ -291,23 +306,30 @@ TEST(CapitalRules, TheTwoSourcesMustNameOneCity) {
       {"Pretoria, Bloemfontein and Cape Town", "Pretoria", false},
       {"Astana", "", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(!qbtools::CapitalDisagreement(c.atlas, c.misc), c.agree) << c.atlas << " / " << c.misc;
+  for (const Case& c : cases)
+    EXPECT_EQ(!qbtools::CapitalDisagreement(c.atlas, c.misc), c.agree) << c.atlas << " / " << c.misc;
 }
 
 TEST(OptionRules, WrongOptionsComeFromThePoolNearestFirstNeverTheAnswer) {
   std::vector<std::size_t> pool = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
   auto dist = [](std::size_t j) { return static_cast<double>(j); };  // 0 nearest
   for (std::uint64_t seed = 0; seed < 20; ++seed) {
-    auto w = qbtools::PickWrong(2, pool, dist, [](std::size_t j) { return j == 3; }, 3, 4, seed);
+    auto w = qbtools::PickWrong(
+        2, pool, dist, [](std::size_t j) { return j == 3; }, 3, 4, seed);
     ASSERT_EQ(w.size(), 3u);
     for (std::size_t j : w) {
       EXPECT_NE(j, 2u);
       EXPECT_NE(j, 3u);
       EXPECT_LE(j, 5u) << "only the four nearest candidates (0, 1, 4, 5) may be drawn";
     }
-    EXPECT_EQ(w, qbtools::PickWrong(2, pool, dist, [](std::size_t j) { return j == 3; }, 3, 4, seed)) << "same seed, same draw";
+    EXPECT_EQ(w, qbtools::PickWrong(
+                     2, pool, dist, [](std::size_t j) { return j == 3; }, 3, 4, seed))
+        << "same seed, same draw";
   }
-  EXPECT_EQ(qbtools::PickWrong(0, {0, 1}, dist, [](std::size_t) { return false; }, 3, 8, 1).size(), 1u);
+  EXPECT_EQ(qbtools::PickWrong(
+                0, {0, 1}, dist, [](std::size_t) { return false; }, 3, 8, 1)
+                .size(),
+            1u);
 }
 
 TEST(OrderRules, MostFamiliarFirstAndOneCountryKeptApart) {
@@ -325,7 +347,8 @@ TEST(ElementRules, TablesAreReadAndTheirDisagreementsNamed) {
       "<label dictRef=\"bo:symbol\" value=\"H\" /><label dictRef=\"bo:name\" xml:lang=\"en\" value=\"Hydrogen\" />"
       "<scalar dictRef=\"bo:discoveryDate\">1766</scalar></atom>"
       "<atom id=\"He\"><scalar dictRef=\"bo:atomicNumber\">2</scalar>"
-      "<label dictRef=\"bo:symbol\" value=\"He\" /><label dictRef=\"bo:name\" xml:lang=\"en\" value=\"Helium\" /></atom>";
+      "<label dictRef=\"bo:symbol\" value=\"He\" /><label dictRef=\"bo:name\" xml:lang=\"en\" value=\"Helium\" "
+      "/></atom>";
   const char* perl =
       "%names = (\n  1 => [ qw( Ydrogenhai Hydrogen x) ],\n  2 => [ qw( Eliumhai Heliun x) ],\n);\n"
       "my %elements = map { 1 } qw(\nH  Hx\n);\n";

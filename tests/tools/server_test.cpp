@@ -90,15 +90,16 @@ TEST_F(ContentServer, ServesConfigurationAndPicturesOnly) {
   EXPECT_EQ(pic->body, "\xFF\xD8\xFF\xE0 jpeg bytes");
   EXPECT_EQ(pic->get_header_value("Content-Type"), "image/jpeg");
 
-  for (const char* path : {"/trivia/missing.jpg", "/trivia/sample_1.png", "/pictures/sample_1.jpg", "/", "/other.json"}) {
+  for (const char* path :
+       {"/trivia/missing.jpg", "/trivia/sample_1.png", "/pictures/sample_1.jpg", "/", "/other.json"}) {
     auto r = c.Get(path);
     ASSERT_TRUE(r) << path;
     EXPECT_EQ(r->status, 404) << path;
   }
   // Ways out of the root, spelled as a client might send them.
-  for (const char* target : {"/trivia/../secret.jpg", "/trivia/..%2Fsecret.jpg", "/trivia/..%2F..%2Fsecret.jpg",
-                             "/trivia/%2E%2E/secret.jpg", "/trivia/....jpg", "/../secret.json",
-                             "/trivia/sample_1.jpg%00.jpg"}) {
+  for (const char* target :
+       {"/trivia/../secret.jpg", "/trivia/..%2Fsecret.jpg", "/trivia/..%2F..%2Fsecret.jpg", "/trivia/%2E%2E/secret.jpg",
+        "/trivia/....jpg", "/../secret.json", "/trivia/sample_1.jpg%00.jpg"}) {
     std::string status = RawStatusLine(s.port, target);
     EXPECT_TRUE(status.find(" 404") != std::string::npos || status.find(" 400") != std::string::npos)
         << target << " -> " << status;

@@ -137,8 +137,8 @@ std::vector<Record> CheckQuestionFile(const fs::path& data, const std::string& r
       std::size_t lost = 0;
       for (std::size_t k = n + 1; k < lines.size(); ++k) lost += !lines[k].empty();
       if (lost)
-        out.Error(At(rel, n + 1), "empty line ends the records here; the game would drop the " +
-                                      std::to_string(lost) + " line(s) after it");
+        out.Error(At(rel, n + 1), "empty line ends the records here; the game would drop the " + std::to_string(lost) +
+                                      " line(s) after it");
       break;
     }
     Record r{n + 1, Split(line, '\t')};
@@ -153,8 +153,7 @@ std::vector<Record> CheckQuestionFile(const fs::path& data, const std::string& r
     }
     records.push_back(std::move(r));
   }
-  if (text.empty() || (!lines.empty() && lines.front().empty()))
-    out.Error(rel, "holds no question records");
+  if (text.empty() || (!lines.empty() && lines.front().empty())) out.Error(rel, "holds no question records");
   return records;
 }
 
@@ -217,8 +216,8 @@ CategoryRecords CheckCategoryQuestions(const fs::path& data, const std::string& 
       if (!r.sound) continue;
       auto [it, fresh] = seen.emplace(std::make_pair(r.fields[kQuestion], r.fields[kRight]), r.line);
       if (!fresh)
-        out.Error(At(rel, r.line), "repeats question " + Quote(r.fields[kQuestion]) + " with the same right answer (line " +
-                                       std::to_string(it->second) + ")");
+        out.Error(At(rel, r.line), "repeats question " + Quote(r.fields[kQuestion]) +
+                                       " with the same right answer (line " + std::to_string(it->second) + ")");
     }
     if (IsCyrillicLanguage(lang))
       for (const Record& r : recs) {
@@ -234,8 +233,8 @@ CategoryRecords CheckCategoryQuestions(const fs::path& data, const std::string& 
           if (!r.sound) continue;
           for (std::size_t f = kRight; f <= kWrong3; ++f)
             if (auto n = o->second.find(r.fields[f]); n != o->second.end())
-              out.Error(At(rel, r.line), "answer " + Quote(r.fields[f]) + " is an outdated name; today it is " +
-                                             Quote(n->second));
+              out.Error(At(rel, r.line),
+                        "answer " + Quote(r.fields[f]) + " is an outdated name; today it is " + Quote(n->second));
         }
   }
 
@@ -332,17 +331,24 @@ void CheckNameTables(const fs::path& content, Findings& out) {
   if (content.empty()) return;
   std::error_code ec;
   try {
-    if (fs::exists(content / "geography" / "names.tsv", ec) || fs::exists(content / "geography" / "hand_filled.tsv", ec)) {
-      GeoSources src{"/usr/share/iso-codes/json/iso_3166-1.json", "/usr/share/iso-flags-png-320x240",
-                     content / "geography", "", "/usr/share/kgeography", "/usr/share/locale",
+    if (fs::exists(content / "geography" / "names.tsv", ec) ||
+        fs::exists(content / "geography" / "hand_filled.tsv", ec)) {
+      GeoSources src{"/usr/share/iso-codes/json/iso_3166-1.json",
+                     "/usr/share/iso-flags-png-320x240",
+                     content / "geography",
+                     "",
+                     "/usr/share/kgeography",
+                     "/usr/share/locale",
                      "/usr/share/misc/countries.gz"};
       src.needPictures = false;
-      for (const std::string& s : BuildGeoSet(src).stale) out.Error("content/geography", "name table line changes nothing: " + s);
+      for (const std::string& s : BuildGeoSet(src).stale)
+        out.Error("content/geography", "name table line changes nothing: " + s);
     }
     if (fs::exists(content / "science" / "element_names.tsv", ec)) {
       ElementSources src{"/usr/share/libkdeedu/data/elements.xml", "/usr/share/perl5/Chemistry/Elements.pm",
                          "/usr/share/locale", content / "science", ""};
-      for (const std::string& s : BuildElementSet(src).stale) out.Error("content/science", "name table line changes nothing: " + s);
+      for (const std::string& s : BuildElementSet(src).stale)
+        out.Error("content/science", "name table line changes nothing: " + s);
     }
   } catch (const std::exception& e) {
     out.Error(content.string(), std::string("cannot check the name tables: ") + e.what());
@@ -401,7 +407,8 @@ void CheckExperts(const fs::path& data, const std::set<std::string>& categories,
                                   "; the saved file would be named after the former");
         }
         if (const json* v = member("level"))
-          if (!v->is_number_integer() || v->get<long long>() < 0) out.Error(defRel, "\"level\" must be a whole number >= 0");
+          if (!v->is_number_integer() || v->get<long long>() < 0)
+            out.Error(defRel, "\"level\" must be a whole number >= 0");
         if (const json* v = member("quality")) {
           if (!v->is_number_integer()) out.Error(defRel, "\"quality\" must be 0, 1 or 2");
           else if (v->get<long long>() != q)
@@ -427,8 +434,10 @@ void CheckExperts(const fs::path& data, const std::set<std::string>& categories,
                 out.Error(defRel, sw + " lacks a string \"category\"");
               } else {
                 std::string cat = c->get<std::string>();
-                if (!categories.count(cat)) out.Error(defRel, sw + " names category " + Quote(cat) + ", which the category list lacks");
-                if (!skillCats.insert(cat).second) out.Error(defRel, sw + " repeats category " + cat + "; only the first counts");
+                if (!categories.count(cat))
+                  out.Error(defRel, sw + " names category " + Quote(cat) + ", which the category list lacks");
+                if (!skillCats.insert(cat).second)
+                  out.Error(defRel, sw + " repeats category " + cat + "; only the first counts");
               }
               bool lok = l != sk.end() && l->is_number_integer();
               bool mok = m != sk.end() && m->is_number_integer();
@@ -436,7 +445,8 @@ void CheckExperts(const fs::path& data, const std::set<std::string>& categories,
               if (!mok) out.Error(defRel, sw + " lacks a whole-number \"maxlevel\"");
               if (lok && mok) {
                 long long lv = l->get<long long>(), mx = m->get<long long>();
-                if (mx < 1 || mx > 5) out.Error(defRel, sw + " \"maxlevel\" must be 1 to 5 (the card shows five stars)");
+                if (mx < 1 || mx > 5)
+                  out.Error(defRel, sw + " \"maxlevel\" must be 1 to 5 (the card shows five stars)");
                 if (lv < 0 || lv > mx) out.Error(defRel, sw + " \"level\" must be 0 to its maxlevel");
               }
             }
@@ -452,8 +462,8 @@ void CheckExperts(const fs::path& data, const std::set<std::string>& categories,
 
 const std::vector<std::string>& UnguardedIntKeys() {
   static const std::vector<std::string> keys = {
-      "init_gold_coins", "init_energy_coins", "play_coins",   "roll_coins",    "expert_coins",
-      "remove_coins",    "change_coins",      "continue_coins", "video_reward_coins", "after_level",
+      "init_gold_coins", "init_energy_coins", "play_coins",           "roll_coins",         "expert_coins",
+      "remove_coins",    "change_coins",      "continue_coins",       "video_reward_coins", "after_level",
       "every_level",     "ad_inter_time",     "after_level_every_one"};
   return keys;
 }
@@ -491,8 +501,10 @@ std::vector<CategoryEntry> CheckCategoryList(std::string_view text, const std::s
     }
     int level = std::stoi(parts[1]);
     if (!IsKnownCategory(key)) {
-      out.Error(at, "unknown category key " + Quote(key) +
-                        "; the interface has names only for Society, Tv, Science, Nature, Culture, History, Sport, Geography");
+      out.Error(
+          at,
+          "unknown category key " + Quote(key) +
+              "; the interface has names only for Society, Tv, Science, Nature, Culture, History, Sport, Geography");
       continue;
     }
     if (!keys.insert(key).second) {
@@ -548,7 +560,8 @@ void CheckConfigJson(std::string_view text, const std::string& where, Findings& 
       continue;
     }
     if (*v < 0) out.Error(where, "\"" + key + "\" is negative");
-    if (key == "every_level" && *v < 1) out.Error(where, "\"every_level\" must be at least 1 (levels that are multiples of it)");
+    if (key == "every_level" && *v < 1)
+      out.Error(where, "\"every_level\" must be at least 1 (levels that are multiples of it)");
   }
   auto rl = j->find("review_level");
   if (rl == j->end()) {
@@ -578,8 +591,7 @@ void CheckConfigJson(std::string_view text, const std::string& where, Findings& 
   }
   if (auto d = j->find("interad_delay"); d != j->end()) {
     auto v = IntRule(*d);
-    if (!v || (*v != 0 && *v != 1 && *v != 2 && *v != 4))
-      out.Error(where, "\"interad_delay\" must be 0, 1, 2 or 4");
+    if (!v || (*v != 0 && *v != 1 && *v != 2 && *v != 4)) out.Error(where, "\"interad_delay\" must be 0, 1, 2 or 4");
   }
   static const std::set<std::string> known = [] {
     std::set<std::string> s(UnguardedIntKeys().begin(), UnguardedIntKeys().end());
@@ -600,7 +612,8 @@ void CheckSettingsJson(std::string_view text, const std::string& where, Findings
     const char* form;
   };
   static const Rule rules[] = {
-      {"config_host", R"(https?://[A-Za-z0-9.-]+(:[0-9]{1,5})?)", true, "a scheme and host without a path, or empty for no network"},
+      {"config_host", R"(https?://[A-Za-z0-9.-]+(:[0-9]{1,5})?)", true,
+       "a scheme and host without a path, or empty for no network"},
       {"picture_host", R"(https?://[A-Za-z0-9.-]+(:[0-9]{1,5})?)", true, "a scheme and host without a path"},
       {"store_host", R"([A-Za-z0-9.-]+)", false, "a host name"},
       {"privacy_url", R"(https?://[^\s]+)", false, "a web address"},
@@ -643,7 +656,8 @@ void CheckSettingsJson(std::string_view text, const std::string& where, Findings
       }
       std::string v = t->get<std::string>();
       if (v.size() > 3 && !std::regex_match(v, std::regex("[A-Za-z0-9]{6}")))
-        out.Error(where, std::string("Adjust token for level ") + m + " is " + Quote(v) + ", not six letters and digits");
+        out.Error(where,
+                  std::string("Adjust token for level ") + m + " is " + Quote(v) + ", not six letters and digits");
     }
     for (auto& [k, _] : tokens->items())
       if (std::find_if(std::begin(milestones), std::end(milestones), [&](const char* m) { return k == m; }) ==
@@ -743,8 +757,7 @@ void CheckLanguageList(std::string_view text, const std::string& where, Findings
     codes.push_back(f[0]);
   }
   const std::vector<std::string> expected(kLanguages.begin(), kLanguages.end());
-  if (codes != expected)
-    out.Error(where, "the language codes differ from the ones the content build was made with");
+  if (codes != expected) out.Error(where, "the language codes differ from the ones the content build was made with");
 }
 
 void CheckUiTexts(std::string_view text, const std::string& where, Findings& out) {
@@ -804,8 +817,9 @@ Findings CheckDataFolder(const fs::path& data, const fs::path& content) {
         auto [it, fresh] = texts[lang].emplace(r.fields[kQuestion], std::make_pair(c.key, r.line));
         if (!fresh && it->second.first != c.key)
           out.Warn(At("CategoryDic/" + lang + "_" + c.key, r.line),
-                   "question " + Quote(r.fields[kQuestion]) + " is also asked in " + it->second.first + " (CategoryDic/" +
-                       lang + "_" + it->second.first + ":" + std::to_string(it->second.second) + ")");
+                   "question " + Quote(r.fields[kQuestion]) + " is also asked in " + it->second.first +
+                       " (CategoryDic/" + lang + "_" + it->second.first + ":" + std::to_string(it->second.second) +
+                       ")");
       }
     if (!FindImage(data, "categoryIcon", c.key, {".png"}, out))
       out.Warn("categoryIcon/" + c.key + ".png", "missing: the wheel and rank meter would show no icon");
@@ -816,7 +830,8 @@ Findings CheckDataFolder(const fs::path& data, const fs::path& content) {
       auto us = name.find('_');
       bool known = us != std::string::npos && keys.count(name.substr(us + 1)) &&
                    std::find(kLanguages.begin(), kLanguages.end(), name.substr(0, us)) != kLanguages.end();
-      if (!known) out.Warn("CategoryDic/" + name, "is not a listed category in one of the languages; the game never reads it");
+      if (!known)
+        out.Warn("CategoryDic/" + name, "is not a listed category in one of the languages; the game never reads it");
     }
   }
 

@@ -87,7 +87,9 @@ std::string IcuLocaleFor(std::string_view lang) { return lang == "pt" ? "pt_BR" 
 
 std::string CldrRegionName(std::string_view region, std::string_view lang) {
   static std::mutex mu;
-  static std::map<std::string, std::pair<std::unique_ptr<icu::LocaleDisplayNames>, std::unique_ptr<icu::LocaleDisplayNames>>> cache;
+  static std::map<std::string,
+                  std::pair<std::unique_ptr<icu::LocaleDisplayNames>, std::unique_ptr<icu::LocaleDisplayNames>>>
+      cache;
   std::lock_guard<std::mutex> lock(mu);
   std::string loc = IcuLocaleFor(lang);
   auto& entry = cache[loc];

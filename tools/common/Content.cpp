@@ -18,12 +18,11 @@ std::string PackQuestionText(std::string_view text) { return QuestionHeader() + 
 
 std::string UnpackQuestionBytes(std::string_view bytes) {
   if (bytes.size() < kQuestionHeaderSize + 18)  // 18: the smallest possible gzip member
-    throw std::runtime_error("file too short for an 8-byte header and a gzip stream (" +
-                             std::to_string(bytes.size()) + " bytes)");
+    throw std::runtime_error("file too short for an 8-byte header and a gzip stream (" + std::to_string(bytes.size()) +
+                             " bytes)");
   std::size_t trailing = 0;
   std::string text = GzipDecompress(bytes.substr(kQuestionHeaderSize), &trailing);
-  if (trailing != 0)
-    throw std::runtime_error(std::to_string(trailing) + " stray bytes after the gzip stream");
+  if (trailing != 0) throw std::runtime_error(std::to_string(trailing) + " stray bytes after the gzip stream");
   return text;
 }
 
@@ -33,11 +32,20 @@ bool IsValidUtf8(std::string_view s) {
     auto c = static_cast<unsigned char>(s[i]);
     std::size_t n;
     char32_t cp;
-    if (c < 0x80) { ++i; continue; }
-    if ((c & 0xE0) == 0xC0) { n = 1; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { n = 2; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { n = 3; cp = c & 0x07; }
-    else return false;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if ((c & 0xE0) == 0xC0) {
+      n = 1;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      n = 2;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      n = 3;
+      cp = c & 0x07;
+    } else return false;
     if (i + n >= s.size()) return false;  // sequence runs past the end
     for (std::size_t k = 1; k <= n; ++k) {
       auto cc = static_cast<unsigned char>(s[i + k]);
@@ -97,10 +105,11 @@ bool IsPlainName(std::string_view s) {
 }
 
 std::optional<std::string> RecordProblem(const std::vector<std::string>& f) {
-  static const char* const kNames[kRecordFields] = {"id", "picture name", "question", "right answer",
-                                                    "wrong answer 1", "wrong answer 2", "wrong answer 3"};
+  static const char* const kNames[kRecordFields] = {
+      "id", "picture name", "question", "right answer", "wrong answer 1", "wrong answer 2", "wrong answer 3"};
   if (f.size() != kRecordFields)
-    return "has " + std::to_string(f.size()) + " TAB-separated fields, expected 7 (id, picture, question, right, three wrong)";
+    return "has " + std::to_string(f.size()) +
+           " TAB-separated fields, expected 7 (id, picture, question, right, three wrong)";
   for (std::size_t i = 0; i < kRecordFields; ++i) {
     const std::string& v = f[i];
     std::string name = kNames[i];
@@ -119,8 +128,7 @@ std::optional<std::string> RecordProblem(const std::vector<std::string>& f) {
     if (f[w] == f[kRight]) return "right answer equals " + std::string(kNames[w]) + " (\"" + f[w] + "\")";
   for (std::size_t a = kWrong1; a <= kWrong3; ++a)
     for (std::size_t b = a + 1; b <= kWrong3; ++b)
-      if (f[a] == f[b])
-        return std::string(kNames[a]) + " equals " + kNames[b] + " (\"" + f[a] + "\")";
+      if (f[a] == f[b]) return std::string(kNames[a]) + " equals " + kNames[b] + " (\"" + f[a] + "\")";
   return std::nullopt;
 }
 

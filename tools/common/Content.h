@@ -17,8 +17,8 @@ namespace qbtools {
 // kLanguages: the codes of content/languages.tsv, in its order.
 
 // The keys the interface can name (the localisation table has exactly these).
-inline constexpr std::array<std::string_view, 8> kCategoryKeys = {
-    "Society", "Tv", "Science", "Nature", "Culture", "History", "Sport", "Geography"};
+inline constexpr std::array<std::string_view, 8> kCategoryKeys = {"Society", "Tv",      "Science", "Nature",
+                                                                  "Culture", "History", "Sport",   "Geography"};
 
 inline constexpr std::size_t kRecordFields = 7;
 enum Field : std::size_t { kId = 0, kPicture, kQuestion, kRight, kWrong1, kWrong2, kWrong3 };

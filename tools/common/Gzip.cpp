@@ -61,9 +61,7 @@ std::string GzipCompress(std::string_view data) {
   return out;
 }
 
-std::string GzipDecompress(std::string_view data, std::size_t* trailing) {
-  return Inflate(data, 31, trailing);
-}
+std::string GzipDecompress(std::string_view data, std::size_t* trailing) { return Inflate(data, 31, trailing); }
 
 std::string ZlibDecompress(std::string_view data) { return Inflate(data, 15, nullptr); }
 

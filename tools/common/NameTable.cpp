@@ -75,8 +75,8 @@ std::optional<std::string> NameTable::Fill(std::string_view kind, std::string_vi
 std::vector<std::string> NameTable::Stale() const {
   std::vector<std::string> out;
   for (const NameEntry& e : entries_) {
-    std::string head = where_ + ":" + std::to_string(e.line) + ": " + e.kind + " " + e.lang + " " + e.key + " \"" +
-                       e.name + "\": ";
+    std::string head =
+        where_ + ":" + std::to_string(e.line) + ": " + e.kind + " " + e.lang + " " + e.key + " \"" + e.name + "\": ";
     if (!e.used) out.push_back(head + "applies to no generated question");
     else if (!e.changed) out.push_back(head + "the source already says so; the line can go");
   }

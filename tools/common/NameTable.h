@@ -18,9 +18,9 @@ namespace qbtools {
 struct NameEntry {
   std::string kind, lang, key, name, why;
   std::size_t line = 0;
-  bool used = false;         // a generated question asked for this name
-  bool changed = false;      // ... and the source's name differed (or was missing)
-  std::string sourceName;    // what the source said when used ("" when it had nothing)
+  bool used = false;       // a generated question asked for this name
+  bool changed = false;    // ... and the source's name differed (or was missing)
+  std::string sourceName;  // what the source said when used ("" when it had nothing)
 };
 
 class NameTable {

@@ -51,17 +51,39 @@ const std::unordered_map<std::string, std::string>& Regions() {
 // The atlas names some countries otherwise than iso-codes does.
 const std::map<std::string, std::string>& AtlasAliases() {
   static const std::map<std::string, std::string> m = {
-      {"Brunei", "bn"},          {"East Timor", "tl"},       {"Greenland (Denmark)", "gl"},
-      {"Greenland [Denmark]", "gl"}, {"Republic of China (Taiwan)", "tw"}, {"Taiwan", "tw"},
-      {"Russia", "ru"},          {"The Bahamas", "bs"},      {"The Dominican Republic", "do"},
-      {"The Gambia", "gm"},      {"Gambia", "gm"},           {"The United States of America", "us"},
-      {"Vatican City", "va"},    {"Republic of Korea", "kr"}, {"Democratic Republic of the Congo", "cd"},
-      {"Republic of the Congo", "cg"}, {"Federated States of Micronesia", "fm"}, {"North Korea", "kp"},
-      {"South Korea", "kr"},     {"Laos", "la"},             {"Syria", "sy"},
-      {"Iran", "ir"},            {"Vietnam", "vn"},          {"Moldova", "md"},
-      {"Tanzania", "tz"},        {"Bolivia", "bo"},          {"Venezuela", "ve"},
-      {"Cape Verde", "cv"},      {"Czechia", "cz"},          {"Turkey", "tr"},
-      {"Côte d'Ivoire", "ci"},   {"Eswatini", "sz"},         {"North Macedonia", "mk"},
+      {"Brunei", "bn"},
+      {"East Timor", "tl"},
+      {"Greenland (Denmark)", "gl"},
+      {"Greenland [Denmark]", "gl"},
+      {"Republic of China (Taiwan)", "tw"},
+      {"Taiwan", "tw"},
+      {"Russia", "ru"},
+      {"The Bahamas", "bs"},
+      {"The Dominican Republic", "do"},
+      {"The Gambia", "gm"},
+      {"Gambia", "gm"},
+      {"The United States of America", "us"},
+      {"Vatican City", "va"},
+      {"Republic of Korea", "kr"},
+      {"Democratic Republic of the Congo", "cd"},
+      {"Republic of the Congo", "cg"},
+      {"Federated States of Micronesia", "fm"},
+      {"North Korea", "kp"},
+      {"South Korea", "kr"},
+      {"Laos", "la"},
+      {"Syria", "sy"},
+      {"Iran", "ir"},
+      {"Vietnam", "vn"},
+      {"Moldova", "md"},
+      {"Tanzania", "tz"},
+      {"Bolivia", "bo"},
+      {"Venezuela", "ve"},
+      {"Cape Verde", "cv"},
+      {"Czechia", "cz"},
+      {"Turkey", "tr"},
+      {"Côte d'Ivoire", "ci"},
+      {"Eswatini", "sz"},
+      {"North Macedonia", "mk"},
   };
   return m;
 }
@@ -74,39 +96,52 @@ struct Texts {
 };
 const std::map<std::string_view, Texts>& QuestionTexts() {
   static const std::map<std::string_view, Texts> m = {
-      {"en", {"Which country or territory does this flag belong to?", "{city} is the capital of which country?",
-              "On which continent is {city}?"}},
-      {"id", {"Bendera negara atau wilayah manakah ini?", "{city} adalah ibu kota negara mana?",
-              "{city} terletak di benua apa?"}},
-      {"de", {"Zu welchem Land oder Gebiet gehört diese Flagge?", "{city} ist die Hauptstadt welches Landes?",
-              "Auf welchem Kontinent liegt {city}?"}},
-      {"fr", {"À quel pays ou territoire appartient ce drapeau\u00a0?", "{city} est la capitale de quel pays\u00a0?",
-              "Sur quel continent se trouve {city}\u00a0?"}},
-      {"it", {"A quale paese o territorio appartiene questa bandiera?", "{city} è la capitale di quale paese?",
-              "In quale continente si trova {city}?"}},
-      {"es", {"¿A qué país o territorio pertenece esta bandera?", "¿De qué país es capital {city}?",
-              "¿En qué continente está {city}?"}},
-      {"pt", {"A que país ou território pertence esta bandeira?", "{city} é a capital de qual país?",
-              "Em que continente fica {city}?"}},
-      {"ru", {"Какой стране или территории принадлежит этот флаг?", "{city} — столица какой страны?",
-              "На каком континенте находится {city}?"}},
-      {"tr", {"Bu bayrak hangi ülkeye ya da bölgeye ait?", "{city} hangi ülkenin başkentidir?",
-              "{city} hangi kıtadadır?"}},
-      {"uk", {"Якій країні чи території належить цей прапор?", "{city} — столиця якої країни?",
-              "На якому континенті розташоване місто {city}?"}},
-      {"pl", {"Do jakiego kraju lub terytorium należy ta flaga?", "{city} to stolica jakiego kraju?",
-              "Na jakim kontynencie leży {city}?"}},
-      {"nl", {"Bij welk land of gebied hoort deze vlag?", "{city} is de hoofdstad van welk land?",
-              "Op welk continent ligt {city}?"}},
-      {"sv", {"Vilket land eller territorium tillhör den här flaggan?", "{city} är huvudstad i vilket land?",
-              "I vilken världsdel ligger {city}?"}},
+      {"en",
+       {"Which country or territory does this flag belong to?", "{city} is the capital of which country?",
+        "On which continent is {city}?"}},
+      {"id",
+       {"Bendera negara atau wilayah manakah ini?", "{city} adalah ibu kota negara mana?",
+        "{city} terletak di benua apa?"}},
+      {"de",
+       {"Zu welchem Land oder Gebiet gehört diese Flagge?", "{city} ist die Hauptstadt welches Landes?",
+        "Auf welchem Kontinent liegt {city}?"}},
+      {"fr",
+       {"À quel pays ou territoire appartient ce drapeau\u00a0?", "{city} est la capitale de quel pays\u00a0?",
+        "Sur quel continent se trouve {city}\u00a0?"}},
+      {"it",
+       {"A quale paese o territorio appartiene questa bandiera?", "{city} è la capitale di quale paese?",
+        "In quale continente si trova {city}?"}},
+      {"es",
+       {"¿A qué país o territorio pertenece esta bandera?", "¿De qué país es capital {city}?",
+        "¿En qué continente está {city}?"}},
+      {"pt",
+       {"A que país ou território pertence esta bandeira?", "{city} é a capital de qual país?",
+        "Em que continente fica {city}?"}},
+      {"ru",
+       {"Какой стране или территории принадлежит этот флаг?", "{city} — столица какой страны?",
+        "На каком континенте находится {city}?"}},
+      {"tr",
+       {"Bu bayrak hangi ülkeye ya da bölgeye ait?", "{city} hangi ülkenin başkentidir?", "{city} hangi kıtadadır?"}},
+      {"uk",
+       {"Якій країні чи території належить цей прапор?", "{city} — столиця якої країни?",
+        "На якому континенті розташоване місто {city}?"}},
+      {"pl",
+       {"Do jakiego kraju lub terytorium należy ta flaga?", "{city} to stolica jakiego kraju?",
+        "Na jakim kontynencie leży {city}?"}},
+      {"nl",
+       {"Bij welk land of gebied hoort deze vlag?", "{city} is de hoofdstad van welk land?",
+        "Op welk continent ligt {city}?"}},
+      {"sv",
+       {"Vilket land eller territorium tillhör den här flaggan?", "{city} är huvudstad i vilket land?",
+        "I vilken världsdel ligger {city}?"}},
   };
   return m;
 }
 
 const Texts& TextsFor(std::string_view lang) {
   auto it = QuestionTexts().find(lang);
-  if (it == QuestionTexts().end()) throw std::runtime_error("no Geography question texts for language " + std::string(lang));
+  if (it == QuestionTexts().end())
+    throw std::runtime_error("no Geography question texts for language " + std::string(lang));
   return it->second;
 }
 
@@ -121,7 +156,7 @@ std::string WithCity(std::string_view tmpl, const std::string& city) {
 // countries.
 const std::vector<std::pair<std::string, std::string>>& ContinentMaps() {
   static const std::vector<std::pair<std::string, std::string>> m = {
-      {"002", "africa.kgm"}, {"142", "asia.kgm"},      {"150", "europe.kgm"},
+      {"002", "africa.kgm"},  {"142", "asia.kgm"},      {"150", "europe.kgm"},
       {"009", "oceania.kgm"}, {"003", "ncamerica.kgm"}, {"005", "southamerica.kgm"},
   };
   return m;
@@ -256,9 +291,11 @@ std::map<std::string, FlagRule> ReadFlagTable(const fs::path& p) {
     auto f = Split(line, '\t');
     std::string at = p.string() + ":" + std::to_string(n + 1);
     if (f.size() != 4) throw std::runtime_error(at + ": expected code, action, why and source, TAB-separated");
-    if (f[1] != "leave out" && f[1] != "replace") throw std::runtime_error(at + ": action must be \"leave out\" or \"replace\"");
+    if (f[1] != "leave out" && f[1] != "replace")
+      throw std::runtime_error(at + ": action must be \"leave out\" or \"replace\"");
     if (f[2].empty() || f[3].empty()) throw std::runtime_error(at + ": every flag rule says why and names its source");
-    if (!out.emplace(f[0], FlagRule{f[1], f[2]}).second) throw std::runtime_error(at + ": " + f[0] + " is listed twice");
+    if (!out.emplace(f[0], FlagRule{f[1], f[2]}).second)
+      throw std::runtime_error(at + ": " + f[0] + " is listed twice");
   }
   return out;
 }
@@ -287,13 +324,14 @@ std::optional<std::string> CapitalDisagreement(std::string_view atlas, std::stri
   std::vector<std::string> listed;
   // Several capitals come as "A (role), B (role)"; without a role a comma is part of the name
   // ("Washington, DC").
-  std::vector<std::string> pieces = misc.find('(') == std::string_view::npos ? std::vector<std::string>{std::string(misc)}
-                                                                              : Split(misc, ',');
+  std::vector<std::string> pieces =
+      misc.find('(') == std::string_view::npos ? std::vector<std::string>{std::string(misc)} : Split(misc, ',');
   for (const std::string& piece : pieces) {
     std::string c = StripParenthesis(piece);
     if (!c.empty()) listed.push_back(c);
   }
-  if (listed.size() != 1) return "the country list names " + std::to_string(listed.size()) + " capitals (" + std::string(misc) + ")";
+  if (listed.size() != 1)
+    return "the country list names " + std::to_string(listed.size()) + " capitals (" + std::string(misc) + ")";
   if (atlas.find(" and ") != std::string_view::npos)
     return "the atlas names more than one capital (" + std::string(atlas) + ")";
   std::string a = Fold(atlas), m = Fold(listed[0]);
@@ -338,8 +376,8 @@ std::vector<std::size_t> OrderQuestions(const std::vector<double>& familiarity, 
 
 std::vector<std::size_t> PickWrong(std::size_t answer, const std::vector<std::size_t>& pool,
                                    const std::function<double(std::size_t)>& distance,
-                                   const std::function<bool(std::size_t)>& excluded, std::size_t n,
-                                   std::size_t closest, std::uint64_t seed) {
+                                   const std::function<bool(std::size_t)>& excluded, std::size_t n, std::size_t closest,
+                                   std::uint64_t seed) {
   std::vector<std::size_t> cand;
   for (std::size_t j : pool)
     if (j != answer && !excluded(j)) cand.push_back(j);
@@ -409,7 +447,8 @@ GeoSet BuildGeoSet(const GeoSources& src) {
       c.name[lang] = n;
     }
     if (!missing.empty() || !unclean.empty()) {
-      skip(a2, !missing.empty() ? "no name in: " + missing : "a name has a TAB, line break, stray blank or bad UTF-8 in: " + unclean);
+      skip(a2, !missing.empty() ? "no name in: " + missing
+                                : "a name has a TAB, line break, stray blank or bad UTF-8 in: " + unclean);
       continue;
     }
     auto region = Regions().find(a2);
@@ -429,7 +468,8 @@ GeoSet BuildGeoSet(const GeoSources& src) {
   // --- Flags -----------------------------------------------------------------------------------
   for (const auto& [code, rule] : flagRules)
     if (!indexOf.count(code) && !leftOut["country"].count(code))
-      set.stale.push_back((src.tablesDir / "flags.tsv").string() + ": " + code + " is not a country the quiz asks about");
+      set.stale.push_back((src.tablesDir / "flags.tsv").string() + ": " + code +
+                          " is not a country the quiz asks about");
   for (GeoCountry& c : cs) {
     auto rule = flagRules.find(c.alpha2);
     if (rule != flagRules.end() && rule->second.action == "leave out") {
@@ -442,7 +482,8 @@ GeoSet BuildGeoSet(const GeoSources& src) {
       flag = src.replacedFlagsDir / (c.alpha2 + ".png");
       std::error_code ec;
       if (!fs::is_regular_file(flag, ec))
-        throw std::runtime_error("flags.tsv replaces the flag of " + c.alpha2 + " but " + flag.string() + " is missing");
+        throw std::runtime_error("flags.tsv replaces the flag of " + c.alpha2 + " but " + flag.string() +
+                                 " is missing");
     }
     std::error_code ec;
     if (!fs::is_regular_file(flag, ec)) {
@@ -516,7 +557,8 @@ GeoSet BuildGeoSet(const GeoSources& src) {
       std::string source;
       if (lang == "en") source = d.capital;
       else if (lang == "id") source = d.capital;  // the international form, unless hand_filled.tsv says otherwise
-      else if (auto t = atlasCatalogs[lang].find("world.kgm\x04" + d.capital); t != atlasCatalogs[lang].end()) source = t->second;
+      else if (auto t = atlasCatalogs[lang].find("world.kgm\x04" + d.capital); t != atlasCatalogs[lang].end())
+        source = t->second;
       std::string n = source.empty() ? filled.Fill("capital", lang, a2).value_or("")
                                      : names.Apply("capital", lang, a2, filled.Apply("capital", lang, a2, source));
       if (n.empty() || !CleanName(n)) missing += (missing.empty() ? "" : " ") + lang;
@@ -556,7 +598,8 @@ GeoSet BuildGeoSet(const GeoSources& src) {
         auto more = PickWrong(
             i, *p, dist,
             [&](std::size_t j) {
-              return alsoExcluded(j) || clashes(j, i, chosen) || std::find(chosen.begin(), chosen.end(), j) != chosen.end();
+              return alsoExcluded(j) || clashes(j, i, chosen) ||
+                     std::find(chosen.begin(), chosen.end(), j) != chosen.end();
             },
             1, p == &region ? 8 : 12, seed++);
         if (more.empty()) break;
@@ -583,7 +626,10 @@ GeoSet BuildGeoSet(const GeoSources& src) {
     q.picture = PictureNameFor(cs[i]);
     auto wrong = wrongCountries(
         i, flagPool, [&](std::size_t j) { return std::fabs(nameLen(j) - nameLen(i)); },
-        0x51B0F1A6C0FFEEull ^ static_cast<std::uint64_t>(q.id), [&](std::size_t j) { return lookAlike.count({i, j}) > 0; });
+        0x51B0F1A6C0FFEEull ^ static_cast<std::uint64_t>(q.id),
+        [&](std::size_t j) {
+          return lookAlike.count({i, j}) > 0;
+        });
     for (std::string_view l : kLanguages) {
       std::string lang(l);
       q.text[lang] = {TextsFor(lang).flag, cs[i].name.at(lang), cs[wrong[0]].name.at(lang), cs[wrong[1]].name.at(lang),

@@ -20,22 +20,22 @@
 namespace qbtools {
 
 struct GeoSources {
-  std::filesystem::path isoJson;        // iso-codes' iso_3166-1.json: the list of countries
-  std::filesystem::path flagsDir;       // <alpha2>.png
-  std::filesystem::path tablesDir;      // content/geography: names.tsv, hand_filled.tsv, flags.tsv, left_out.tsv
+  std::filesystem::path isoJson;           // iso-codes' iso_3166-1.json: the list of countries
+  std::filesystem::path flagsDir;          // <alpha2>.png
+  std::filesystem::path tablesDir;         // content/geography: names.tsv, hand_filled.tsv, flags.tsv, left_out.tsv
   std::filesystem::path replacedFlagsDir;  // <alpha2>.png rasterised from tablesDir/flags/<alpha2>.svg
-  std::filesystem::path atlasDir;       // kgeography-data: world.kgm and the continent maps
-  std::filesystem::path localeDir;      // <ll>/LC_MESSAGES/kgeography.mo
-  std::filesystem::path miscCountries;  // miscfiles' countries(.gz)
-  bool needPictures = true;             // false: names and questions only (replaced flags unread)
+  std::filesystem::path atlasDir;          // kgeography-data: world.kgm and the continent maps
+  std::filesystem::path localeDir;         // <ll>/LC_MESSAGES/kgeography.mo
+  std::filesystem::path miscCountries;     // miscfiles' countries(.gz)
+  bool needPictures = true;                // false: names and questions only (replaced flags unread)
 };
 
 struct GeoCountry {
   std::string alpha2;  // lower case
   int numeric = 0;
-  std::string region;     // continent-like group used for plausible options
-  std::string continent;  // CLDR continent code ("002", ...), empty if unplaced
-  double familiarity = 0;  // higher: better known
+  std::string region;                          // continent-like group used for plausible options
+  std::string continent;                       // CLDR continent code ("002", ...), empty if unplaced
+  double familiarity = 0;                      // higher: better known
   std::map<std::string, std::string> name;     // language -> name
   std::map<std::string, std::string> capital;  // language -> capital, empty when not asked
   std::filesystem::path flag;                  // empty: no flag question
@@ -58,11 +58,11 @@ struct GeoNote {
 };
 
 struct GeoSet {
-  std::vector<GeoCountry> countries;   // every country with names in all languages
-  std::vector<GeoQuestion> questions;  // in the order the game asks them, most familiar first
-  std::vector<GeoNote> skipped;        // questions not made, with why
-  std::vector<std::string> stale;      // name table lines that change nothing
-  std::vector<std::string> handFilled; // names that came from hand_filled.tsv
+  std::vector<GeoCountry> countries;    // every country with names in all languages
+  std::vector<GeoQuestion> questions;   // in the order the game asks them, most familiar first
+  std::vector<GeoNote> skipped;         // questions not made, with why
+  std::vector<std::string> stale;       // name table lines that change nothing
+  std::vector<std::string> handFilled;  // names that came from hand_filled.tsv
 };
 
 inline constexpr int kFlagIdBase = 8000;
@@ -97,16 +97,16 @@ double FamiliarityScore(double population, double gdp);
 
 // Orders questions most familiar first while keeping one country's questions apart: a question
 // never follows within `gap` places of another on the same country.
-std::vector<std::size_t> OrderQuestions(const std::vector<double>& familiarity,
-                                        const std::vector<std::string>& country, std::size_t gap);
+std::vector<std::size_t> OrderQuestions(const std::vector<double>& familiarity, const std::vector<std::string>& country,
+                                        std::size_t gap);
 
 // Picks `n` wrong options for `answer` from `pool` (indices into the same list as `answer`):
 // the `closest` candidates by `distance`, shuffled with a fixed seed, never `answer`, never one
 // that `excluded` rejects. Fewer than `n` when the pool runs dry.
 std::vector<std::size_t> PickWrong(std::size_t answer, const std::vector<std::size_t>& pool,
                                    const std::function<double(std::size_t)>& distance,
-                                   const std::function<bool(std::size_t)>& excluded, std::size_t n,
-                                   std::size_t closest, std::uint64_t seed);
+                                   const std::function<bool(std::size_t)>& excluded, std::size_t n, std::size_t closest,
+                                   std::uint64_t seed);
 
 // Pairs of indices whose thumbnails are closer than `threshold`.
 std::vector<std::pair<std::size_t, std::size_t>> ClosePairs(const std::vector<std::optional<Thumb>>& thumbs,

@@ -33,14 +33,15 @@ std::unordered_map<std::string, std::string> ParseMoCatalog(std::string_view b, 
   if (n > b.size() / 16) throw std::runtime_error("string count larger than the file");
   auto str = [&](std::uint32_t table, std::uint32_t i) {
     std::uint32_t len = u32(table + 8ull * i), off = u32(table + 8ull * i + 4);
-    if (static_cast<std::uint64_t>(off) + len > b.size()) throw std::runtime_error("string past the end of the catalog");
+    if (static_cast<std::uint64_t>(off) + len > b.size())
+      throw std::runtime_error("string past the end of the catalog");
     return b.substr(off, len);
   };
   std::unordered_map<std::string, std::string> out;
   out.reserve(n);
   for (std::uint32_t i = 0; i < n; ++i) {
     std::string_view id = str(origTable, i), tr = str(transTable, i);
-    if (id.empty()) continue;                              // the catalog's own header entry
+    if (id.empty()) continue;                                                 // the catalog's own header entry
     if (!withContext && id.find('\x04') != std::string_view::npos) continue;  // msgctxt entry
     id = id.substr(0, id.find('\0'));
     tr = tr.substr(0, tr.find('\0'));
@@ -55,9 +56,7 @@ std::unordered_map<std::string, std::string> LoadMoCatalog(const std::filesystem
   if (!bytes) throw std::runtime_error("cannot read " + path.string());
   try {
     return ParseMoCatalog(*bytes, withContext);
-  } catch (const std::exception& e) {
-    throw std::runtime_error(path.string() + ": " + e.what());
-  }
+  } catch (const std::exception& e) { throw std::runtime_error(path.string() + ": " + e.what()); }
 }
 
 }  // namespace qbtools

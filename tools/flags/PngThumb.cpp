@@ -58,9 +58,7 @@ std::optional<Thumb> MakeThumb(std::string_view png) {
   std::string raw;
   try {
     raw = ZlibDecompress(idat);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  } catch (const std::exception&) { return std::nullopt; }
   const std::size_t stride = static_cast<std::size_t>(width) * channels;
   if (raw.size() < (stride + 1) * height) return std::nullopt;
 

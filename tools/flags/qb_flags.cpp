@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
       if (!bytes) throw std::runtime_error("cannot read " + c.flag.string());
       // Rewrite only what changed, so the picture folder's times mean something.
       if (qbtools::ReadFile(outPictures / file) != bytes) qbtools::WriteFileAtomic(outPictures / file, *bytes);
-      if (c.region.empty()) std::cout << "qb_flags: note: " << c.alpha2 << " has no region; its options come from anywhere\n";
+      if (c.region.empty())
+        std::cout << "qb_flags: note: " << c.alpha2 << " has no region; its options come from anywhere\n";
     }
     // Pictures of countries that dropped out since the last run.
     for (const auto& e : fs::directory_iterator(outPictures)) {
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
               << counts[2] << " continents); " << set.skipped.size() << " left out\n";
     for (const std::string& s : set.stale) std::cout << "qb_flags: stale: " << s << "\n";
     if (verbose) {
-      for (const qbtools::GeoNote& s : set.skipped) std::cout << "qb_flags: left out " << s.code << ": " << s.what << "\n";
+      for (const qbtools::GeoNote& s : set.skipped)
+        std::cout << "qb_flags: left out " << s.code << ": " << s.what << "\n";
       for (const std::string& s : set.handFilled) std::cout << "qb_flags: filled by hand: " << s << "\n";
     }
   } catch (const std::exception& e) {

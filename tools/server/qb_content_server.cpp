@@ -126,9 +126,7 @@ int main(int argc, char** argv) {
       else if (a == "--status" && hasValue) o.status = std::stoi(argv[++i]);
       else if (a == "--fail") o.fail = true;
       else return Usage();
-    } catch (const std::exception&) {
-      return Usage();
-    }
+    } catch (const std::exception&) { return Usage(); }
   }
   if (o.root.empty() || o.port < 0 || o.port > 65535 || o.delay < 0 || (o.status && (o.status < 100 || o.status > 599)))
     return Usage();

@@ -291,8 +291,7 @@ Buffer MakeBoxOpen() {
 Buffer MakeSpecialLevel() {
   Buffer b(1.4);
   const std::array<double, 11> run{72, 74, 76, 79, 81, 84, 86, 88, 91, 93, 96};  // C major pentatonic
-  for (std::size_t i = 0; i < run.size(); ++i)
-    Render(b, Marimba(0.06 * i, run[i], 0.3 + 0.015 * i, 0.12));
+  for (std::size_t i = 0; i < run.size(); ++i) Render(b, Marimba(0.06 * i, run[i], 0.3 + 0.015 * i, 0.12));
   for (double n : {84.0, 91.0, 96.0}) {
     Note shimmer = Bell(0.7, n, 0.2, 0.3);
     shimmer.tremRate = 9;
@@ -315,7 +314,7 @@ Buffer MakeGetCoin() {
   first.release = 0.01;
   first.harm = {1, 0, 0.2, 0, 0.08, 0, 0, 0};
   Render(b, first);
-  Note second = first;    // E6, ringing out
+  Note second = first;  // E6, ringing out
   second.start = 0.07;
   second.freq = Midi(88);
   second.amp = 0.45;
@@ -400,18 +399,17 @@ constexpr double kBeat = 0.5;  // 120 bpm
 constexpr double kBar = 4 * kBeat;
 constexpr int kBars = 16;
 constexpr double kBgmLoop = kBars * kBar;
-constexpr double kTail = 4;    // longer than any note's ring-out
+constexpr double kTail = 4;  // longer than any note's ring-out
 
 // One pass of the music starting at `at`: 16 bars, I-vi-IV-V based; the lead rests
 // for the first four bars so the loop breathes before it starts again.
 void ScoreBgm(Buffer& b, double at) {
-
   struct Chord {
     double bass;
     std::array<double, 3> tones;
   };
-  const Chord C{48, {60, 64, 67}}, Am{45, {60, 64, 69}}, F{41, {60, 65, 69}}, G{43, {59, 62, 67}},
-      Dm{50, {62, 65, 69}}, Em{40, {59, 64, 67}};
+  const Chord C{48, {60, 64, 67}}, Am{45, {60, 64, 69}}, F{41, {60, 65, 69}}, G{43, {59, 62, 67}}, Dm{50, {62, 65, 69}},
+      Em{40, {59, 64, 67}};
   const std::array<Chord, kBars> song{C, Am, F, G, C, Am, Dm, G, F, G, Em, Am, F, G, C, G};
   const std::array<int, 8> arp{0, 1, 2, 3, 2, 1, 2, 1};
 
@@ -442,21 +440,19 @@ void ScoreBgm(Buffer& b, double at) {
     double beat, note, beats;
   };
   const Tone lead[] = {
-      {4, 0, 76, 1},    {4, 1, 79, 0.5},  {4, 1.5, 76, 0.5}, {4, 2, 74, 1},    {4, 3, 72, 1},
-      {5, 0, 72, 0.5},  {5, 0.5, 74, 0.5}, {5, 1, 76, 1},    {5, 2, 69, 2},
-      {6, 0, 77, 1},    {6, 1, 76, 0.5},  {6, 1.5, 74, 0.5}, {6, 2, 81, 1},    {6, 3, 77, 1},
-      {7, 0, 74, 1.5},  {7, 1.5, 71, 0.5}, {7, 2, 74, 0.5},  {7, 2.5, 79, 1.5},
-      {8, 0, 81, 1},    {8, 1, 79, 0.5},  {8, 1.5, 77, 0.5}, {8, 2, 72, 1},    {8, 3, 77, 1},
-      {9, 0, 79, 1},    {9, 1, 74, 1},    {9, 2, 71, 1},     {9, 3, 74, 1},
-      {10, 0, 76, 1.5}, {10, 1.5, 79, 0.5}, {10, 2, 83, 1},  {10, 3, 79, 1},
-      {11, 0, 81, 1},   {11, 1, 76, 1},   {11, 2, 72, 1.5},  {11, 3.5, 76, 0.5},
-      {12, 0, 77, 0.5}, {12, 0.5, 81, 0.5}, {12, 1, 84, 1},  {12, 2, 81, 1},   {12, 3, 77, 1},
-      {13, 0, 79, 1},   {13, 1, 83, 0.5}, {13, 1.5, 81, 0.5}, {13, 2, 79, 1},  {13, 3, 74, 1},
-      {14, 0, 76, 1},   {14, 1, 79, 1},   {14, 2, 84, 2},
-      {15, 0, 83, 1},   {15, 1, 81, 0.5}, {15, 1.5, 79, 0.5}, {15, 2, 74, 1.5},
+      {4, 0, 76, 1},      {4, 1, 79, 0.5},    {4, 1.5, 76, 0.5},  {4, 2, 74, 1},      {4, 3, 72, 1},
+      {5, 0, 72, 0.5},    {5, 0.5, 74, 0.5},  {5, 1, 76, 1},      {5, 2, 69, 2},      {6, 0, 77, 1},
+      {6, 1, 76, 0.5},    {6, 1.5, 74, 0.5},  {6, 2, 81, 1},      {6, 3, 77, 1},      {7, 0, 74, 1.5},
+      {7, 1.5, 71, 0.5},  {7, 2, 74, 0.5},    {7, 2.5, 79, 1.5},  {8, 0, 81, 1},      {8, 1, 79, 0.5},
+      {8, 1.5, 77, 0.5},  {8, 2, 72, 1},      {8, 3, 77, 1},      {9, 0, 79, 1},      {9, 1, 74, 1},
+      {9, 2, 71, 1},      {9, 3, 74, 1},      {10, 0, 76, 1.5},   {10, 1.5, 79, 0.5}, {10, 2, 83, 1},
+      {10, 3, 79, 1},     {11, 0, 81, 1},     {11, 1, 76, 1},     {11, 2, 72, 1.5},   {11, 3.5, 76, 0.5},
+      {12, 0, 77, 0.5},   {12, 0.5, 81, 0.5}, {12, 1, 84, 1},     {12, 2, 81, 1},     {12, 3, 77, 1},
+      {13, 0, 79, 1},     {13, 1, 83, 0.5},   {13, 1.5, 81, 0.5}, {13, 2, 79, 1},     {13, 3, 74, 1},
+      {14, 0, 76, 1},     {14, 1, 79, 1},     {14, 2, 84, 2},     {15, 0, 83, 1},     {15, 1, 81, 0.5},
+      {15, 1.5, 79, 0.5}, {15, 2, 74, 1.5},
   };
-  for (const Tone& n : lead)
-    Render(b, Flute(at + n.bar * kBar + n.beat * kBeat, n.note, 0.19, n.beats * kBeat - 0.06));
+  for (const Tone& n : lead) Render(b, Flute(at + n.bar * kBar + n.beat * kBeat, n.note, 0.19, n.beats * kBeat - 0.06));
 }
 
 Buffer MakeBgm() {

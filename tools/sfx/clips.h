@@ -10,8 +10,8 @@ namespace sfx {
 
 struct Clip {
   std::string name;
-  bool music = false;      // a seamless loop: no fades, quieter master
-  double minSeconds = 0;   // sanity bounds checked after rendering
+  bool music = false;     // a seamless loop: no fades, quieter master
+  double minSeconds = 0;  // sanity bounds checked after rendering
   double maxSeconds = 0;
   Buffer (*make)() = nullptr;
   double (*loopError)() = nullptr;  // music: relative mismatch at the loop point

@@ -25,10 +25,12 @@ std::string CheckClip(const sfx::Clip& clip, const sfx::Buffer& b, const std::ve
   for (double x : b.samples)
     if (!std::isfinite(x)) return "non-finite sample";
   const double seconds = b.Seconds();
-  if (seconds < clip.minSeconds || seconds > clip.maxSeconds) return "length " + std::to_string(seconds) + " s out of range";
+  if (seconds < clip.minSeconds || seconds > clip.maxSeconds)
+    return "length " + std::to_string(seconds) + " s out of range";
   const sfx::Levels l = sfx::Measure(pcm);
   if (l.clipped > 0) return std::to_string(l.clipped) + " samples at full scale";
-  if (std::fabs(l.peakDb - sfx::TargetPeakDb(clip)) > 0.5) return "peak " + std::to_string(l.peakDb) + " dBFS off target";
+  if (std::fabs(l.peakDb - sfx::TargetPeakDb(clip)) > 0.5)
+    return "peak " + std::to_string(l.peakDb) + " dBFS off target";
   if (l.rmsDb < -45) return "too quiet (rms " + std::to_string(l.rmsDb) + " dBFS)";
   if (clip.music) {
     // The step across the loop point must look like the steps just before and after it.
@@ -56,7 +58,8 @@ int RenderOne(const std::string& name, const std::string& path) {
   if (std::string problem = CheckClip(*clip, b, pcm); !problem.empty()) return Fail(name + ": " + problem);
   if (clip->loopError) {
     const double mismatch = clip->loopError();
-    if (!(mismatch < 1e-9)) return Fail(name + ": loop point does not join up (mismatch " + std::to_string(mismatch) + ")");
+    if (!(mismatch < 1e-9))
+      return Fail(name + ": loop point does not join up (mismatch " + std::to_string(mismatch) + ")");
   }
 
   std::string error;
@@ -80,7 +83,8 @@ int Info(int argc, char** argv) {
       continue;
     }
     const sfx::Levels l = sfx::Measure(w.samples);
-    const double seconds = w.rate > 0 && w.channels > 0 ? static_cast<double>(w.samples.size()) / w.channels / w.rate : 0;
+    const double seconds =
+        w.rate > 0 && w.channels > 0 ? static_cast<double>(w.samples.size()) / w.channels / w.rate : 0;
     std::printf("%s: %d Hz, %d ch, %d bit, %.3f s, peak %.1f dBFS, rms %.1f dBFS, %ld clipped\n", argv[i], w.rate,
                 w.channels, w.bits, seconds, l.peakDb, l.rmsDb, l.clipped);
     if (w.channels != 1 || l.clipped > 0) status = 1;

@@ -46,25 +46,25 @@ struct Buffer {
 // One pitched note. Envelope: linear attack, exponential decay towards
 // `sustain` while the gate is held, then a smooth release to silence.
 struct Note {
-  double start = 0;        // seconds
-  double length = 0.2;     // gate time, seconds
-  double freq = 440;       // Hz
-  double freqTo = 0;       // glide target in Hz (0: no glide)
-  double glide = 0;        // glide time, seconds (exponential in pitch)
+  double start = 0;     // seconds
+  double length = 0.2;  // gate time, seconds
+  double freq = 440;    // Hz
+  double freqTo = 0;    // glide target in Hz (0: no glide)
+  double glide = 0;     // glide time, seconds (exponential in pitch)
   double amp = 0.5;
   double attack = 0.005;
-  double decay = 0;        // decay time constant, seconds (0: hold)
-  double sustain = 1;      // level the decay tends to
+  double decay = 0;    // decay time constant, seconds (0: hold)
+  double sustain = 1;  // level the decay tends to
   double release = 0.05;
   std::array<double, 8> harm{1, 0, 0, 0, 0, 0, 0, 0};  // partial amplitudes 1..8
-  double fmRatio = 0;      // modulator : carrier (0: no FM)
-  double fmIndex = 0;      // peak modulation index
-  double fmDecay = 0;      // index decay time constant (0: constant)
-  double fmSustain = 0;    // index floor, fraction of fmIndex
-  double vibRate = 0;      // Hz
-  double vibDepth = 0;     // semitones
-  double tremRate = 0;     // Hz
-  double tremDepth = 0;    // 0..1
+  double fmRatio = 0;                                  // modulator : carrier (0: no FM)
+  double fmIndex = 0;                                  // peak modulation index
+  double fmDecay = 0;                                  // index decay time constant (0: constant)
+  double fmSustain = 0;                                // index floor, fraction of fmIndex
+  double vibRate = 0;                                  // Hz
+  double vibDepth = 0;                                 // semitones
+  double tremRate = 0;                                 // Hz
+  double tremDepth = 0;                                // 0..1
 };
 
 enum class FilterMode { Low, Band, High };
@@ -75,10 +75,10 @@ struct NoiseBurst {
   double length = 0.1;
   double amp = 0.3;
   double attack = 0.002;
-  double decay = 0;        // time constant, seconds (0: hold)
+  double decay = 0;  // time constant, seconds (0: hold)
   double release = 0.05;
-  double cutoff = 2000;    // Hz at the start
-  double cutoffTo = 0;     // Hz at the end of the burst (0: fixed)
+  double cutoff = 2000;  // Hz at the start
+  double cutoffTo = 0;   // Hz at the end of the burst (0: fixed)
   double q = 0.7;
   FilterMode mode = FilterMode::Band;
   std::uint32_t seed = 1;
@@ -101,7 +101,7 @@ double Normalise(Buffer& b, double peakDb);
 struct Levels {
   double peakDb = 0;
   double rmsDb = 0;
-  long clipped = 0;        // samples at the int16 limits
+  long clipped = 0;  // samples at the int16 limits
 };
 Levels Measure(const std::vector<std::int16_t>& pcm);
 

@@ -33,12 +33,12 @@ bool WriteWav(const std::string& path, int rate, const std::vector<std::int16_t>
   b += "WAVE";
   b += "fmt ";
   Put32(b, 16);
-  Put16(b, 1);                                   // PCM
-  Put16(b, 1);                                   // mono
+  Put16(b, 1);  // PCM
+  Put16(b, 1);  // mono
   Put32(b, static_cast<std::uint32_t>(rate));
   Put32(b, static_cast<std::uint32_t>(rate) * 2);  // byte rate
-  Put16(b, 2);                                   // block align
-  Put16(b, 16);                                  // bits per sample
+  Put16(b, 2);                                     // block align
+  Put16(b, 16);                                    // bits per sample
   b += "data";
   Put32(b, dataBytes);
   for (std::int16_t s : pcm) Put16(b, static_cast<std::uint16_t>(s));
