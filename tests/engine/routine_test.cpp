@@ -1,4 +1,5 @@
 // Routines and delayed calls: when they resume, how they stop, and what an exception does.
+#include <functional>
 #include "EngineFixture.h"
 
 using namespace qb;
@@ -6,6 +7,14 @@ using namespace qb::test;
 
 namespace {
 struct Host : Behaviour {};
+
+// Runs one call in its next Update.
+struct Updater : Behaviour {
+    std::function<void()> onUpdate;
+    void Update() override {
+        if (onUpdate) std::exchange(onUpdate, nullptr)();
+    }
+};
 
 Routine Stamp(std::vector<uint64_t>& frames, double seconds) {
     co_await Seconds(seconds);
@@ -157,6 +166,28 @@ TEST_F(EngineTest, DelayedCallsRunOnScaledTimeAreNeverCancelledAndSkipDestroyedO
     Step(60);
     EXPECT_EQ(calls.size(), 3u);
     Time::SetTimeScale(1);
+}
+
+// A call "in 0 s" is for the next frame: never the frame that scheduled it, whether it was
+// scheduled between frames, from an Update, or from another delayed call.
+TEST_F(EngineTest, ZeroDelayCallRunsOnTheNextFrameNeverTheOneThatScheduledIt) {
+    auto* u = GameObject::Create("u")->AddComponent<Updater>();
+    std::vector<std::string> calls;
+    auto stamp = [&](const char* what) { calls.push_back(what + std::string("@") + std::to_string(Time::frameCount())); };
+    Step();  // frame 1
+    u->CallLater("Between", 0, [&] { stamp("between"); });
+    u->onUpdate = [&] {
+        stamp("update");
+        u->CallLater("FromUpdate", 0, [&] {
+            stamp("fromUpdate");
+            u->CallLater("FromCall", 0, [&] { stamp("fromCall"); });
+        });
+    };
+    Step();  // frame 2
+    EXPECT_EQ(calls, (std::vector<std::string>{"update@2", "between@2"}));
+    Step();  // frame 3
+    Step();  // frame 4
+    EXPECT_EQ(calls, (std::vector<std::string>{"update@2", "between@2", "fromUpdate@3", "fromCall@4"}));
 }
 
 TEST_F(EngineTest, StoppingARoutineWaitingOnACapturingPredicateReleasesItOnce) {
