@@ -283,6 +283,9 @@ private:
             } else if (t[1] == "texts") {
                 for (auto* r : RootsInDrawOrder(e_)) DumpTexts(r);
             } else Error("dump takes store, tree or texts");
+        } else if (cmd == "lint") {
+            Args(t, 1, 1);
+            Lint();
         } else if (cmd == "screenshot") {
             Args(t, 2, 2);
             std::string err;
@@ -295,6 +298,37 @@ private:
         } else {
             Error("unknown command: " + cmd);
         }
+    }
+
+    // What a player could never see or reach: art that was not found, and tap targets on screen
+    // that reach past the canvas.
+    void Lint() {
+        std::vector<std::string> faults;
+        for (const std::string& line : ctx_.logLines)
+            if (line.find("Sprite not found: ") != std::string::npos ||
+                line.find("Sprite could not be decoded: ") != std::string::npos)
+                faults.push_back(line.substr(line.find("Sprite")));
+        std::function<void(GameObject*, const std::string&)> walk = [&](GameObject* g, const std::string& path) {
+            const std::string here = path.empty() ? g->name : path + "/" + g->name;
+            bool target = false;
+            for (auto& c : g->components()) target = target || dynamic_cast<IPointerHandler*>(c.get()) != nullptr;
+            if (target && IsOnScreen(g)) {
+                Canvas* canvas = RootCanvas(g);
+                const Vec2 size = canvas ? canvas->size() : Vec2{float(e_.screenWidth()), float(e_.screenHeight())};
+                const Rect b = g->transform()->CanvasBounds();
+                constexpr float kSlack = 1;
+                if (b.x < -kSlack || b.y < -kSlack || b.x + b.w > size.x + kSlack || b.y + b.h > size.y + kSlack)
+                    faults.push_back(Format("tap target {0} reaches past the canvas ({1}, {2}, {3} x {4} on {5} x {6})",
+                                            here, FloatText(b.x), FloatText(b.y), FloatText(b.w), FloatText(b.h),
+                                            FloatText(size.x), FloatText(size.y)));
+            }
+            for (auto& ch : g->children()) walk(ch.get(), here);
+        };
+        for (auto* r : RootsInDrawOrder(e_)) walk(r, "");
+        if (faults.empty()) return;
+        std::string text;
+        for (auto& f : faults) text += "\n  " + f;
+        ExpectFail("lint:" + text);
     }
 
     void Store(const std::vector<std::string>& t) {

@@ -3,6 +3,8 @@
 // show, and the pause ad with its cover and counters.
 #include <gtest/gtest.h>
 
+#include "tests/game/game_fixture.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -96,30 +98,16 @@ private:
 
 struct Probe : Behaviour {};
 
-class AdsTest : public ::testing::Test {
+class AdsTest : public ::qb::test::GameFixture {
 protected:
     void SetUp() override {
-        listener_ = Log::AddListener([this](LogLevel l, const std::string& s) { logs.push_back({l, s}); });
-        AdManager::ResetStatics();
-        GameEvents::RemoveAllListeners();
-        Loader::ResetStatics();
+        GameFixture::SetUp();
         services.clock = &clock;
         services.random = &random;
         services.store = &store;
         services.dispatcher = &dispatcher;
         engine = std::make_unique<Engine>(services);
     }
-    void TearDown() override {
-        engine.reset();
-        ADController::clientFactory = nullptr;
-        AdManager::ResetStatics();
-        GameEvents::RemoveAllListeners();
-        Log::RemoveListener(listener_);
-    }
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60);
-    }
-    void StepSeconds(double s) { Step(int(s * 60 + 0.5)); }
     int Count(const std::string& part) const {
         int n = 0;
         for (auto& [l, s] : logs) n += s.find(part) != std::string::npos;
@@ -205,16 +193,11 @@ protected:
     KeyValueStore store{""};
     MainThreadDispatcher dispatcher;
     EngineServices services;
-    std::unique_ptr<Engine> engine;
-    std::vector<std::pair<LogLevel, std::string>> logs;
     std::vector<std::string> calls;
     ScriptedClient* client = nullptr;
     GameObject* canvas = nullptr;
     ADController* controller = nullptr;
     AdManager* manager = nullptr;
-
-private:
-    int listener_ = 0;
 };
 
 TEST_F(AdsTest, WithTheDoNothingClientNoOfferIsReadyAndNoAdEverShows) {

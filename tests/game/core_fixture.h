@@ -4,6 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "tests/game/game_fixture.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,16 +22,16 @@
 
 namespace qb::test {
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public ::qb::test::GameFixture {
 protected:
     void SetUp() override {
+        GameFixture::SetUp();
         char tmpl[] = "/tmp/qb_core_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         root = tmpl;
         dataDir = root + "/data";
         homeDir = root + "/home";
         std::filesystem::create_directories(dataDir);
-        listener_ = Log::AddListener([this](LogLevel l, const std::string& s) { logs.push_back({l, s}); });
         store = std::make_unique<KeyValueStore>("");
         assets = std::make_unique<Assets>(dataDir, homeDir);
         services.clock = &clock;
@@ -40,17 +42,11 @@ protected:
         engine = std::make_unique<Engine>(services);
     }
     void TearDown() override {
-        engine.reset();
-        Log::RemoveListener(listener_);
+        GameFixture::TearDown();
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }
 
-    bool Logged(const std::string& part) const {
-        for (auto& [l, s] : logs)
-            if (s.find(part) != std::string::npos) return true;
-        return false;
-    }
     size_t LogCount() const { return logs.size(); }
 
     std::string Path(const std::string& rel) const { return dataDir + "/" + rel; }
@@ -92,11 +88,6 @@ protected:
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<Assets> assets;
     EngineServices services;
-    std::unique_ptr<Engine> engine;
-    std::vector<std::pair<LogLevel, std::string>> logs;
-
-private:
-    int listener_ = 0;
 };
 
 }  // namespace qb::test

@@ -4,6 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "tests/game/game_fixture.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,10 +38,10 @@ struct FakeQuiz : Behaviour {
     bool timePause() const { return holds.IsHeld(); }
 };
 
-class CounterTest : public ::testing::Test {
+class CounterTest : public ::qb::test::GameFixture {
 protected:
     void SetUp() override {
-        listener_ = Log::AddListener([this](LogLevel, const std::string& s) { logs.push_back(s); });
+        GameFixture::SetUp();
         dir_ = std::filesystem::temp_directory_path() /
                ("qb-eco-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -49,26 +51,12 @@ protected:
         services.random = &random;
         services.store = store.get();
         engine = std::make_unique<Engine>(services);
-        GameEvents::RemoveAllListeners();
-        Theme_CoinAnim::quadrant = 0;
     }
     void TearDown() override {
-        engine.reset();
+        GameFixture::TearDown();
         store.reset();
-        GameEvents::RemoveAllListeners();
-        Log::RemoveListener(listener_);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
-    }
-
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60);
-    }
-    void StepSeconds(double s) { Step(int(s * 60 + 0.5)); }
-    bool Logged(const std::string& line) const {
-        for (auto& s : logs)
-            if (s == line) return true;
-        return false;
     }
 
     static GameObject* Container(const std::string& name, GameObject* parent) {
@@ -157,17 +145,12 @@ protected:
     Random random{11};
     std::unique_ptr<KeyValueStore> store;
     EngineServices services;
-    std::unique_ptr<Engine> engine;
-    std::vector<std::string> logs;
 
     GameObject* canvas = nullptr;
     GameObject *hide = nullptr, *normal = nullptr, *modal = nullptr, *high = nullptr;
     CoinPanel* coin = nullptr;
     EnergyPanel* energy = nullptr;
     FamePanel* fame = nullptr;
-
-private:
-    int listener_ = 0;
 };
 
 }  // namespace qb::ecotest

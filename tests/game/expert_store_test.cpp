@@ -1,8 +1,10 @@
 // The expert store over a real temporary data folder and private storage: seeding, restarts,
 // broken and half-written files, card counts, the draw and the level rules.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/resource.h>
+#include "tests/game/game_fixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,16 +36,15 @@ std::string Def(const std::string& name, int level, int quality, const std::stri
 const std::string kTwoSkills =
     R"({"category": "History", "level": 0, "maxlevel": 2}, {"category": "Sport", "level": 1, "maxlevel": 1})";
 
-class ExpertStoreTest : public ::testing::Test {
+class ExpertStoreTest : public ::qb::test::GameFixture {
 protected:
     void SetUp() override {
+        GameFixture::SetUp();
         char tmpl[] = "/tmp/qb_expert_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         root = tmpl;
         dataDir = root + "/data";
         homeDir = root + "/home";
-        listener_ = Log::AddListener([this](LogLevel l, const std::string& s) { logs.push_back({l, s}); });
-        ExpertManager::ResetStatics();
         // Three low, two mid, one high; blank lines and a missing trailing newline on purpose.
         WriteList(0, "Low_A\nLow_B\n\nLow_C");
         WriteList(1, "Mid_A\nMid_B\n");
@@ -54,9 +55,7 @@ protected:
         WriteDef("High_A", "\xEF\xBB\xBF" + Def("High_A", 0, 2, kTwoSkills));
     }
     void TearDown() override {
-        engine.reset();
-        ExpertManager::ResetStatics();
-        Log::RemoveListener(listener_);
+        GameFixture::TearDown();
         std::error_code ec;
         fs::remove_all(root, ec);
     }
@@ -110,11 +109,6 @@ protected:
     KeyValueStore store{""};
     std::unique_ptr<Assets> assets;
     EngineServices services;
-    std::unique_ptr<Engine> engine;
-    std::vector<std::pair<LogLevel, std::string>> logs;
-
-private:
-    int listener_ = 0;
 };
 
 const std::vector<std::string> kAll = {"High_A", "Low_A", "Low_B", "Low_C", "Mid_A", "Mid_B"};

@@ -370,7 +370,7 @@ TEST_F(FailTest, GiveUpGatePlacesTheInterstitial) {
             StepSeconds(0.1);
         }
         int ads = 0;
-        for (auto& s : logs) ads += s.find("<Admob interdelay>") != std::string::npos;
+        for (auto& [l, s] : logs) ads += s.find("<Admob interdelay>") != std::string::npos;
         EXPECT_EQ(ads, c.adLine ? 1 : 0) << c.what;
         if (c.adLine) { EXPECT_TRUE(Logged(c.adLine)) << c.what; }
         if (c.resets) {

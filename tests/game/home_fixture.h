@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "tests/game/game_fixture.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,50 +26,29 @@
 
 namespace qb::hometest {
 
-class HomeTest : public ::testing::Test {
+class HomeTest : public ::qb::test::GameFixture {
 protected:
     void SetUp() override {
+        GameFixture::SetUp();
         dir =
             std::filesystem::temp_directory_path() / ("qb_home_" + std::to_string(::getpid()) + "_" +
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         store = std::make_unique<KeyValueStore>((dir / "prefs.db").string());
-        listener_ = Log::AddListener([this](LogLevel, const std::string& s) { logs.push_back(s); });
         services.clock = &clock;
         services.random = &random;
         services.store = store.get();
         services.platform = &platform;
         services.dispatcher = &dispatcher;
         engine = std::make_unique<Engine>(services);
-        Loader::ResetStatics();
-        AdManager::ResetStatics();
         StartGame::firstflag = true;
-        CanvasScale::canvasWidth = -1;
-        GameData::TestMode = false;
     }
     void TearDown() override {
-        engine.reset();
-        Log::RemoveListener(listener_);
+        GameFixture::TearDown();
         store.reset();
         std::filesystem::remove_all(dir);
-        Loader::ResetStatics();
         GameData::TestMode = false;
-    }
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60);
-    }
-    void StepSeconds(double s) { Step(int(s * 60 + 0.5)); }
-    bool Logged(const std::string& part) const {
-        for (auto& s : logs)
-            if (s.find(part) != std::string::npos) return true;
-        return false;
-    }
-    int CountLogged(const std::string& part) const {
-        int n = 0;
-        for (auto& s : logs)
-            if (s.find(part) != std::string::npos) ++n;
-        return n;
     }
     // Registers a scene and runs frames until it is active (a fresh copy when it already was).
     void Load(const std::string& name, SceneFactory factory) {
@@ -88,11 +69,6 @@ protected:
     Platform platform{true};
     MainThreadDispatcher dispatcher;
     EngineServices services;
-    std::unique_ptr<Engine> engine;
-    std::vector<std::string> logs;
-
-private:
-    int listener_ = 0;
 };
 
 }  // namespace qb::hometest

@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "tests/game/game_fixture.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,43 +28,23 @@
 
 namespace qb::quiztest {
 
-class QuizTest : public ::testing::Test {
+class QuizTest : public ::qb::test::GameFixture {
 protected:
     void SetUp() override {
-        listener_ = Log::AddListener([this](LogLevel, const std::string& s) { logs.push_back(s); });
+        GameFixture::SetUp();
         services.clock = &clock;
         services.random = &random;
         services.store = &store;
         engine = std::make_unique<Engine>(services);
-        Loader::ResetStatics();
-        GameEvents::RemoveAllListeners();
         savedList_ = GameData::categoryList;
         savedLevels_ = GameData::category_level;
         savedDic_ = GameData::categoryDic;
     }
     void TearDown() override {
-        engine.reset();
+        GameFixture::TearDown();
         GameData::categoryList = savedList_;
         GameData::category_level = savedLevels_;
         GameData::categoryDic = savedDic_;
-        GameEvents::RemoveAllListeners();
-        Loader::ResetStatics();
-        Log::RemoveListener(listener_);
-    }
-
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60);
-    }
-    void StepSeconds(double s) { Step(int(s * 60 + 0.5)); }
-    bool Logged(const std::string& part) const {
-        for (auto& s : logs)
-            if (s.find(part) != std::string::npos) return true;
-        return false;
-    }
-    int CountLogs(const std::string& line) const {
-        int n = 0;
-        for (auto& s : logs) n += s == line;
-        return n;
     }
 
     // A category "Quiz" of n questions: ids "q0".., right answer "R<i>", wrong "W<i>a".."W<i>c".
@@ -118,11 +100,8 @@ protected:
     Random random{12345};
     KeyValueStore store{""};
     EngineServices services;
-    std::unique_ptr<Engine> engine;
-    std::vector<std::string> logs;
 
 private:
-    int listener_ = 0;
     std::vector<std::string> savedList_;
     std::map<std::string, int> savedLevels_;
     std::map<std::string, std::vector<QuestionRecord>> savedDic_;

@@ -251,7 +251,7 @@ TEST_F(QuizTest, MilestoneEventOnlyForMilestoneLevels) {
     }
     Analytics::Uninstall();
     int events = 0;
-    for (auto& s : logs) events += s.find("\"service\":\"adjust\"") != std::string::npos;
+    for (auto& [l, s] : logs) events += s.find("\"service\":\"adjust\"") != std::string::npos;
     EXPECT_EQ(events, 1);
     EXPECT_TRUE(Logged("tok010"));
 }

@@ -3,6 +3,8 @@
 // without a video, and the rank meter.
 #include <gtest/gtest.h>
 
+#include "tests/game/game_fixture.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -46,38 +48,17 @@ public:
     bool ShowInterstitial(int) override { return ++inters, true; }
 };
 
-class SuccessTest : public ::testing::Test {
+class SuccessTest : public ::qb::test::GameFixture {
 protected:
     void SetUp() override {
-        listener_ = Log::AddListener([this](LogLevel, const std::string& s) { logs.push_back(s); });
+        GameFixture::SetUp();
         services.clock = &clock;
         services.random = &random;
         services.store = &store;
         engine = std::make_unique<Engine>(services);
-        Loader::ResetStatics();
-        AdManager::ResetStatics();
-        ExpertManager::ResetStatics();
-        GameEvents::RemoveAllListeners();
-    }
-    void TearDown() override {
-        engine.reset();
-        ADController::clientFactory = nullptr;
-        AdManager::ResetStatics();
-        ExpertManager::ResetStatics();
-        GameEvents::RemoveAllListeners();
-        Loader::ResetStatics();
-        Log::RemoveListener(listener_);
     }
 
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60);
-    }
-    void StepSeconds(double s) { Step(int(s * 60 + 0.5)); }
-    int Count(const std::string& part) const {
-        int n = 0;
-        for (auto& s : logs) n += s.find(part) != std::string::npos;
-        return n;
-    }
+    int Count(const std::string& part) const { return CountLogged(part); }
 
     // The screens as the layout builds them, plus the progress facade; with `videoReady`, an ad
     // policy whose client always holds a video and an interstitial.
@@ -132,15 +113,10 @@ protected:
     Random random{99};
     KeyValueStore store{""};
     EngineServices services;
-    std::unique_ptr<Engine> engine;
-    std::vector<std::string> logs;
     SuccessPanelParts parts;
     SuccessPanel* panel = nullptr;
     GoldenBox* gb = nullptr;
     ReadyClient* client = nullptr;
-
-private:
-    int listener_ = 0;
 };
 
 TEST(SuccessMultiplier, RollsMapToTheWeightedTable) {
@@ -167,7 +143,7 @@ TEST_F(SuccessTest, DrawFollowsTheWeightsAndLogsTheRoll) {
     EXPECT_NEAR(seen[6] / 4000.0, 0.05, 0.02);
     EXPECT_EQ(seen.size(), 5u);
     // "倍数概率：<time> <roll>", the roll agreeing with the multiplier it gave.
-    const std::string& line = logs.back();
+    const std::string& line = logs.back().second;
     const std::string head = "倍数概率：";
     ASSERT_EQ(line.rfind(head, 0), 0u) << line;
     int t = 0, r = -1;

@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "tests/game/game_fixture.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,27 +18,14 @@
 
 namespace qb::uitest {
 
-class UiTest : public ::testing::Test {
+class UiTest : public ::qb::test::GameFixture {
 protected:
     void SetUp() override {
-        listener_ = Log::AddListener([this](LogLevel, const std::string& s) { logs.push_back(s); });
+        GameFixture::SetUp();
         services.clock = &clock;
         services.random = &random;
         services.store = &store;
         engine = std::make_unique<Engine>(services);
-    }
-    void TearDown() override {
-        engine.reset();
-        Log::RemoveListener(listener_);
-    }
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60);
-    }
-    void StepSeconds(double s) { Step(int(s * 60 + 0.5)); }
-    bool Logged(const std::string& part) const {
-        for (auto& s : logs)
-            if (s.find(part) != std::string::npos) return true;
-        return false;
     }
     static GameObject* MakeCanvas(const std::string& name = "Canvas") {
         auto* go = GameObject::Create(name);
@@ -56,11 +45,6 @@ protected:
     Random random{7};
     KeyValueStore store{""};
     EngineServices services;
-    std::unique_ptr<Engine> engine;
-    std::vector<std::string> logs;
-
-private:
-    int listener_ = 0;
 };
 
 }  // namespace qb::uitest

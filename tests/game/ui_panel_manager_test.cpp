@@ -400,7 +400,7 @@ TEST_F(PanelManagerTest, LeavingTheAppReportsFameAndCoins) {
     logs.clear();
     engine->SendApplicationPause(true);
     auto report = [this](const std::string& event, const std::string& param) {
-        for (auto& s : logs)
+        for (auto& [l, s] : logs)
             if (s.find("\"event\":\"" + event + "\"") != std::string::npos && s.find(param) != std::string::npos)
                 return true;
         return false;

@@ -1,0 +1,30 @@
+# Every scene as a player first meets it: all its art found, every tap target inside the canvas.
+store set StartVersion string 1.0.0
+store set InitSetCoins int 1
+store set "Total Coin" int 100
+wait 1
+lint
+until-log "Scene activated: Start" 12
+until-visible playbtn 3
+wait 1.5
+lint
+tap SettingsButton
+until-visible SettingPanel 2
+wait 0.6
+lint
+tap SettingClose
+wait 0.6
+tap playbtn
+until-log "Scene activated: Game" 5
+until-visible RollingPanel 3
+wait 2.2
+lint
+tap RollingItem0
+until-log "is Start" 3
+wait 0.5
+lint
+answer wrong
+until-log "Open Fail" 3
+wait 0.5
+lint
+quit
