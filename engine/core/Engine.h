@@ -177,7 +177,7 @@ private:
     std::vector<Ref<GameObject>> destroyQueue_;
 };
 
-// Unity-style facades over the current engine.
+// Time of the running engine, as static calls for behaviour code.
 struct Time {
     static float deltaTime() { return float(Engine::Get().time().deltaTime); }
     static float unscaledDeltaTime() { return float(Engine::Get().time().unscaledDeltaTime); }

@@ -23,7 +23,8 @@ private:
     std::shared_ptr<char> alive_;
 };
 
-// Generation-checked: a Ref to a destroyed object reads null even if the memory was reused.
+// Checked through the target's life token: a Ref to a destroyed object reads null, even if its memory
+// was reused for another object.
 template <class T>
 class Ref {
 public:

@@ -89,7 +89,7 @@ FailPanel* MakeFailPanel(GameObject* parent, Panel*& panelOut) {
     Picture(frame, Sliced("UI/panel_dialog", 96, 96, 96, 112), kCream, true);
 
     auto* ribbon = Node("Ribbon", go, 0, 500, 860, 190);
-    Picture(ribbon, Sliced("UI/ribbon", 160, 0, 160, 0), Color::Hex(0xF5554A));
+    Picture(ribbon, Sliced("UI/ribbon", 160, 0, 160, 0), kRed);
     auto* title = Node("Title", ribbon, 0, 14, 640, 100);
     FitLabel(title, multiLangConst::GetValue("NotGiveUp"), 60, Color::White());
     InkOutline(title, 4);
@@ -99,19 +99,19 @@ FailPanel* MakeFailPanel(GameObject* parent, Panel*& panelOut) {
 
     // The free offer: the heart, what it costs (nothing now, a 15-minute wait), and the button.
     auto* free = Node("ContinueGroup", go, 0, 0, 900, 1040);
-    Icon(free, "Heart", "UI/heart_red", 0, 255, 240, Color::Hex(0xF5554A));
+    Icon(free, "Heart", "UI/heart_red", 0, 255, 240, kRed);
     auto* content = Node("ContinueContent", free, 0, 30, 740, 220);
     auto* text = FitLabel(content, multiLangConst::GetValue("ContinueContent"), 42, kInk);
     text->minSize = 26;
-    GameObject* relife = PushButton("Relife", free, 0, -175, 620, 170, "UI/btn_green", Color::Hex(0x5CCB3E), [] {
+    GameObject* relife = PushButton("Relife", free, 0, -175, 620, 170, "UI/btn_green", kGreen, [] {
         if (FailPanel::single) FailPanel::single->Relife();
     });
-    Icon(relife, "Icon", "UI/heart_red", -215, 6, 92, Color::Hex(0xF5554A));
+    Icon(relife, "Icon", "UI/heart_red", -215, 6, 92, kRed);
     ButtonText(relife, multiLangConst::GetValue("Continue"), 40, 400, 56);
 
     // The paid offer: energy and its price.
     auto* paid = Node("CoinGroup", go, 0, 0, 900, 1040);
-    Icon(paid, "Energy", "UI/energy", -70, 255, 240, Color::Hex(0x3FA9F5));
+    Icon(paid, "Energy", "UI/energy", -70, 255, 240, kSky);
     auto* cost = Node("ContinueCoins", paid, 120, 240, 220, 120);
     FitLabel(cost, "", 84, Color::White());
     cost->AddComponent<ContinueCoins>();
@@ -120,14 +120,14 @@ FailPanel* MakeFailPanel(GameObject* parent, Panel*& panelOut) {
     auto* askText = FitLabel(ask, multiLangConst::GetValue("Continue") + "?", 52, kInk);
     askText->minSize = 26;
     GameObject* byEnergy =
-        PushButton("RelifeByEnergy", paid, 0, -175, 620, 170, "UI/btn_green", Color::Hex(0x5CCB3E), [] {
+        PushButton("RelifeByEnergy", paid, 0, -175, 620, 170, "UI/btn_green", kGreen, [] {
             if (FailPanel::single) FailPanel::single->RelifeByEnergy();
         });
-    Icon(byEnergy, "Icon", "UI/energy", -215, 6, 92, Color::Hex(0x3FA9F5));
+    Icon(byEnergy, "Icon", "UI/energy", -215, 6, 92, kSky);
     ButtonText(byEnergy, multiLangConst::GetValue("Continue"), 40, 400, 56);
     paid->SetActive(false);
 
-    GameObject* giveUp = PushButton("GiveUp", go, 0, -360, 440, 124, "UI/btn_red", Color::Hex(0xF5554A), [] {
+    GameObject* giveUp = PushButton("GiveUp", go, 0, -360, 440, 124, "UI/btn_red", kRed, [] {
         if (FailPanel::single) FailPanel::single->GiveUp();
     });
     ButtonText(giveUp, multiLangConst::GetValue("GiveUp"), 0, 380, 46);
@@ -154,14 +154,14 @@ FailButton* MakeFailButtons(GameObject* quiz, GameObject* boosterBar) {
     buttons->loadScene = [](const std::string& scene) { CutAnim::Go(scene); };
 
     Ref<FailButton> self(buttons);
-    auto* tryAgain = PushButton("TryAgain", go, 0, 110, 720, 200, "UI/btn_green", Color::Hex(0x5CCB3E), [self] {
+    auto* tryAgain = PushButton("TryAgain", go, 0, 110, 720, 200, "UI/btn_green", kGreen, [self] {
         if (self) self->TryAgain();
     });
     ButtonText(tryAgain, multiLangConst::GetValue("TryAgain"), -80, 440, 62);
     PriceTag<PlayCoins>(tryAgain, "UI/coin", kGold, 200);
     buttons->continuebtn = tryAgain->parent()->transform();
 
-    GameObject* home = PushButton("Home", go, 0, -140, 560, 160, "UI/btn_blue", Color::Hex(0x3BA4F5), [self] {
+    GameObject* home = PushButton("Home", go, 0, -140, 560, 160, "UI/btn_blue", kBlue, [self] {
         if (self) self->Home();
     });
     ButtonText(home, multiLangConst::GetValue("Exit"), 0, 480, 54);
@@ -185,12 +185,12 @@ RelifePanel* MakeHeart(const FailLayoutParents& p) {
     auto* go = GameObject::Create("RelifePanel", normal);
     go->transform()->SetAnchors({0.5f, 1}, {0.5f, 1});
     go->transform()->SetPos(400, -92).SetSize(200, 88);
-    Picture(go, Sliced("UI/topbar_plate", 48, 0, 48, 0), Color::Hex(0x1A1040));
+    Picture(go, Sliced("UI/topbar_plate", 48, 0, 48, 0), kNight);
     auto* heart = go->AddComponent<RelifePanel>();
     heart->redHeart = Art("UI/heart_red");
     heart->greyHeart = Art("UI/heart_grey");
     auto* icon = Node("heartImg", go, -82, 2, 104, 104);
-    heart->heartImg = Picture(icon, heart->redHeart, Color::Hex(0xF5554A));
+    heart->heartImg = Picture(icon, heart->redHeart, kRed);
     auto* time = Node("relifeTime", go, 26, 2, 130, 70);
     heart->relifeTime = FitLabel(time, "1", 44, Color::White());
     heart->relifeTime->minSize = 28;
@@ -215,7 +215,7 @@ QuizFinish* MakeFinish(GameObject* parent) {
     Picture(box, Sliced("UI/panel_small", 56, 56, 56, 64), kCream, true);
     Icon(box, "Star", "UI/star_full", 0, 30, 180, kGold);
     auto* close = Node("QuizFinishClose", box, 260, 160, 110, 110);
-    Picture(close, Art("UI/btn_close"), Color::Hex(0xF5554A), true);
+    Picture(close, Art("UI/btn_close"), kRed, true);
     close->AddComponent<Button>()->onClick.AddListener([] {
         if (QuizFinish::_instance) QuizFinish::_instance->Close();
     });

@@ -59,7 +59,7 @@ namespace {
 Option* MakeOption(int k, GameObject* parent, float y, const SpritePtr& blue, const SpritePtr& green,
                    const SpritePtr& red) {
     auto* go = Node("Option" + std::to_string(k), parent, 0, y, 900, 150);
-    auto* img = Picture(go, blue, Color::Hex(0x3BA4F5), true);
+    auto* img = Picture(go, blue, kBlue, true);
     auto* opt = go->AddComponent<Option>();
     go->AddComponent<ButtonAnim>();
     opt->optionBtn = img;
@@ -76,7 +76,7 @@ Option* MakeOption(int k, GameObject* parent, float y, const SpritePtr& blue, co
         o->effectDistance = i == 0 ? Vec2{3, -3} : Vec2{-2, 2};
     }
     auto* mark = Node("hintMark", go, 395, 8, 84, 84);
-    Picture(mark, Art("UI/hint_mark"), Color::Hex(0xFF1F1F));
+    Picture(mark, Art("UI/hint_mark"), kAlarm);
     mark->SetActive(false);
     opt->hintMark = mark;
     return opt;
@@ -86,13 +86,13 @@ Option* MakeOption(int k, GameObject* parent, float y, const SpritePtr& blue, co
 template <class PriceLabel = void>
 GameObject* Booster(const std::string& name, GameObject* parent, float x, const std::string& art) {
     auto* go = Node(name, parent, x, 0, 176, 176);
-    Picture(go, Art(art), Color::Hex(0xA46BF5), true);
+    Picture(go, Art(art), kPurple, true);
     go->AddComponent<ButtonAnim>();
     if constexpr (!std::is_void_v<PriceLabel>) {
         auto* tag = Node("Price", go, 0, -92, 150, 56);
-        Picture(tag, Sliced("UI/topbar_plate", 48, 0, 48, 0), Color::Hex(0x1A1040));
+        Picture(tag, Sliced("UI/topbar_plate", 48, 0, 48, 0), kNight);
         auto* icon = Node("Icon", tag, -46, 2, 52, 52);
-        Picture(icon, Art("UI/energy"), Color::Hex(0x3FA9F5));
+        Picture(icon, Art("UI/energy"), kSky);
         auto* num = Node("Number", tag, 18, 2, 80, 50);
         Label(num, "", 32, Color::White());
         num->AddComponent<PriceLabel>();
@@ -118,7 +118,7 @@ RollingItem* MakeSlot(int k, GameObject* parent, float x) {
     // Icon area x 50..250, y 44..244 and name strip y 262..318 of the 300x360 picture.
     const float s = 285.f / 300.f;
     auto* icon = Node("Icon", go, 0, (180 - 144) * s, 190, 190);
-    item->categoryIcon = Picture(icon, nullptr, Color::Hex(0xC6CCD6));
+    item->categoryIcon = Picture(icon, nullptr, kGrey);
     icon->GetComponent<Image>()->preserveAspect = true;
     auto* name = Node("Name", go, 0, (180 - 290) * s, 250, 50);
     item->name = Label(name, "", 34, Color::White());
@@ -127,12 +127,12 @@ RollingItem* MakeSlot(int k, GameObject* parent, float x) {
     item->name->maxSize = 34;
     InkOutline(name, 2);
     auto* rank = Node("Rank", go, 104, 138, 86, 86);
-    Picture(rank, Art("UI/star_full"), Color::Hex(0xFFD43B));
+    Picture(rank, Art("UI/star_full"), kGold);
     auto* rankNum = Node("rankText", rank, 0, -4, 70, 50);
     item->rankText = Label(rankNum, "0", 32, Color::White());
     InkOutline(rankNum, 2);
     auto* badge = Node("newTap", go, -100, 136, 118, 118);
-    item->newTap = Picture(badge, Art("UI/badge_new"), Color::Hex(0xF5554A));
+    item->newTap = Picture(badge, Art("UI/badge_new"), kRed);
     auto* badgeText = Node("NewText", badge, 0, 0, 110, 50);
     Label(badgeText, multiLangConst::GetValue("New"), 30, Color::White());
     InkOutline(badgeText, 2);
@@ -145,7 +145,7 @@ GameObject* LightStrips(const std::string& name, GameObject* parent, const std::
     auto* go = FullScreen(name, parent);
     for (float y : {262.f, -182.f}) {
         auto* strip = Node("Strip", go, 0, y, 930, 67);
-        Picture(strip, Art(art), Color::Hex(0xFFD43B));
+        Picture(strip, Art(art), kGold);
     }
     return go;
 }
@@ -158,7 +158,7 @@ RollingPanel* MakeWheel(GameObject* parent) {
     Picture(frame, Sliced("UI/panel_dialog", 96, 96, 96, 112), kCream, true);
 
     auto* ribbon = Node("Ribbon", go, 0, 585, 860, 190);
-    Picture(ribbon, Sliced("UI/ribbon", 160, 0, 160, 0), Color::Hex(0xF5554A));
+    Picture(ribbon, Sliced("UI/ribbon", 160, 0, 160, 0), kRed);
     auto* title = Node("title", ribbon, 0, 14, 700, 110);
     auto* wheel = go->AddComponent<RollingPanel>();
     wheel->title = Label(title, "", 64, Color::White());
@@ -183,7 +183,7 @@ RollingPanel* MakeWheel(GameObject* parent) {
     wheel->nextCategory->maxSize = 38;
 
     auto* reroll = Node("Rerolling", go, 0, -470, 480, 160);
-    Picture(reroll, Sliced("UI/btn_green", 52, 62, 52, 60), Color::Hex(0x5CCB3E), true);
+    Picture(reroll, Sliced("UI/btn_green", 52, 62, 52, 60), kGreen, true);
     Tap(reroll, [] {
         if (RollingPanel::single) RollingPanel::single->Rerolling();
     });
@@ -194,14 +194,14 @@ RollingPanel* MakeWheel(GameObject* parent) {
     wheel->rerollText->maxSize = 48;
     InkOutline(rerollLabel, 3);
     auto* coin = Node("Coin", reroll, 120, 6, 70, 70);
-    Picture(coin, Art("UI/coin"), Color::Hex(0xFFD43B));
+    Picture(coin, Art("UI/coin"), kGold);
     auto* price = Node("RollCoins", reroll, 185, 6, 80, 70);
     Label(price, "", 44, Color::White());
     price->AddComponent<RollCoins>();
     InkOutline(price, 3);
 
     auto* close = Node("RollingClose", go, 440, 560, 120, 120);
-    Picture(close, Art("UI/btn_close"), Color::Hex(0xF5554A), true);
+    Picture(close, Art("UI/btn_close"), kRed, true);
     Tap(close, [] {
         if (RollingPanel::single) RollingPanel::single->Close();
     });
@@ -221,12 +221,12 @@ Panel* MakePause(GameObject* parent) {
     for (float x : {-40.f, 40.f}) {
         auto* bar = Node("PauseBar", go, x, 235, 50, 170);
         auto* img = Picture(bar, Art("UI/white"), Color::White());
-        img->color = Color::Hex(0xA46BF5);
+        img->color = kPurple;
     }
     auto* btns = Node("btns", go, 0, -110, 600, 400);
     pause->btns = btns;
     auto* resume = Node("PauseResume", btns, 0, 90, 480, 160);
-    Picture(resume, Sliced("UI/btn_green", 52, 62, 52, 60), Color::Hex(0x5CCB3E), true);
+    Picture(resume, Sliced("UI/btn_green", 52, 62, 52, 60), kGreen, true);
     Tap(resume, [] {
         if (PausePanel::single) PausePanel::single->Close();
     });
@@ -234,7 +234,7 @@ Panel* MakePause(GameObject* parent) {
     Label(resumeText, multiLangConst::GetValue("Continue"), 50, Color::White());
     InkOutline(resumeText, 3);
     auto* home = Node("PauseHome", btns, 0, -100, 480, 160);
-    Picture(home, Sliced("UI/btn_blue", 52, 62, 52, 60), Color::Hex(0x3BA4F5), true);
+    Picture(home, Sliced("UI/btn_blue", 52, 62, 52, 60), kBlue, true);
     Tap(home, [] {
         if (PausePanel::single) PausePanel::single->Back();
     });
@@ -253,7 +253,7 @@ std::optional<std::string> QuizRightAnswer() {
 void BuildGameScene(Scene&) {
     BuildScope scope;  // wire everything before any Awake runs
 
-    GameObject* canvasObject = MakePlayingSceneBase("UI/bg_quiz", Color::Hex(0x3BA4F5));
+    GameObject* canvasObject = MakePlayingSceneBase("UI/bg_quiz", kBlue);
 
     // Containers in draw order: the quiz, its normal layers, then mask and panels, then the high layers.
     auto* quiz = FullScreen("Quiz", canvasObject);
@@ -271,7 +271,7 @@ void BuildGameScene(Scene&) {
     auto* back = GameObject::Create("BackButton", quiz);
     back->transform()->SetAnchors({0.5f, 1}, {0.5f, 1});
     back->transform()->SetPos(-462, -92).SetSize(130, 130);
-    Picture(back, Art("UI/btn_back"), Color::Hex(0x3BA4F5), true);
+    Picture(back, Art("UI/btn_back"), kBlue, true);
     Tap(back, [] {
         if (GameControl::single) GameControl::single->Back();
     });
@@ -288,7 +288,7 @@ void BuildGameScene(Scene&) {
 
     // Clock row: the clock, the rank meter's place and the question counter.
     auto* clockObj = Node("Clock", clockL.normal, -360, 738, 176, 176);
-    Picture(clockObj, Art("UI/clock"), Color::Hex(0xFFA22E));
+    Picture(clockObj, Art("UI/clock"), kOrange);
     auto* clock = clockObj->AddComponent<quiz::Clock>();
     auto* clockNum = Node("ClockText", clockObj, 0, -10, 110, 90);
     clock->text = Label(clockNum, "", 56, Color(1, 0.9f, 0.8f, 1));
@@ -299,7 +299,7 @@ void BuildGameScene(Scene&) {
     gc->clockTime = clockObj;
 
     auto* progress = Node("questionJinduPlate", quiz, 380, 738, 230, 92);
-    Picture(progress, Sliced("UI/topbar_plate", 48, 0, 48, 0), Color::Hex(0x1A1040));
+    Picture(progress, Sliced("UI/topbar_plate", 48, 0, 48, 0), kNight);
     auto* jindu = Node("questionJindu", progress, 0, 2, 200, 80);
     gc->questionJindu = Label(jindu, "", 46, Color::White());
     InkOutline(jindu, 2);
@@ -308,7 +308,7 @@ void BuildGameScene(Scene&) {
     auto* board = Node("QuestionBoard", quiz, 0, 305, 990, 690);
     Picture(board, Sliced("UI/question_board", 60, 60, 60, 70), Color::White());
     auto* pic = Node("Picture", board, 0, 112, 880, 410);
-    gc->Picture = Picture(pic, gc->placeholder, Color::Hex(0xEEF2FB));
+    gc->Picture = Picture(pic, gc->placeholder, kMist);
     gc->Picture->preserveAspect = true;
     auto* qtext = Node("QuestionText", board, 0, -222, 900, 210);
     gc->QuestionText = Label(qtext, "", 50, kInk);
@@ -326,7 +326,7 @@ void BuildGameScene(Scene&) {
     grade->excellent = Art("UI/praise/excellent");
     grade->great = Art("UI/praise/great");
     grade->good = Art("UI/praise/good");
-    grade->title = Picture(gradeImg, grade->great, Color::Hex(0xFFD43B));
+    grade->title = Picture(gradeImg, grade->great, kGold);
     banner->SetActive(false);
     gc->bravo = group;
 

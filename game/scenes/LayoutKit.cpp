@@ -93,9 +93,9 @@ GameObject* CounterPlate(const std::string& name, GameObject* parent, float x, c
     auto* plate = GameObject::Create(name, parent);
     plate->transform()->SetAnchors({0.5f, 1}, {0.5f, 1});
     plate->transform()->SetPos(x, -92).SetSize(250, 88);
-    Picture(plate, Sliced("UI/topbar_plate", 48, 0, 48, 0), Color::Hex(0x1A1040), true);
+    Picture(plate, Sliced("UI/topbar_plate", 48, 0, 48, 0), kNight, true);
     auto* sym = Node("Icon", plate, -112, 2, 104, 104);
-    Picture(sym, Art(icon), Color::Hex(0xFFD43B));
+    Picture(sym, Art(icon), kGold);
     endPoint = sym->transform();
     auto* num = Node("Number", plate, 22, 2, 180, 70);
     number = Label(num, "0", 44, Color::White());

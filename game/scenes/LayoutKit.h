@@ -19,9 +19,33 @@ class RectTransform;
 
 namespace layout {
 
-inline const Color kInk = Color::Hex(0x2A1B5C);
-inline const Color kCream = Color::Hex(0xFFFAF0);
-inline const Color kGold = Color::Hex(0xFFD43B);
+inline const Color kInk = Color::Hex(0x2A1B5C);  // text on light plates
+inline const Color kRed = Color::Hex(0xF5554A);  // red buttons, wrong
+inline const Color kGreen = Color::Hex(0x5CCB3E);  // green buttons, right
+inline const Color kGold = Color::Hex(0xFFD43B);  // coins, highlights
+inline const Color kBlue = Color::Hex(0x3BA4F5);  // blue buttons
+inline const Color kNight = Color::Hex(0x1A1040);  // dark plates
+inline const Color kPurple = Color::Hex(0xA46BF5);  // purple buttons
+inline const Color kSky = Color::Hex(0x3FA9F5);
+inline const Color kOrange = Color::Hex(0xFFA22E);
+inline const Color kGrey = Color::Hex(0xC6CCD6);
+inline const Color kPaleGold = Color::Hex(0xFFF6C2);
+inline const Color kHoney = Color::Hex(0xF2C14E);
+inline const Color kMist = Color::Hex(0xEEF2FB);
+inline const Color kCream = Color::Hex(0xFFFAF0);  // panels
+inline const Color kLemon = Color::Hex(0xFFF29A);
+inline const Color kAlarm = Color::Hex(0xFF1F1F);
+inline const Color kSand = Color::Hex(0xFCEBCF);
+inline const Color kPink = Color::Hex(0xF266B8);
+inline const Color kMint = Color::Hex(0xE8FFE0);
+inline const Color kCrimson = Color::Hex(0xD32F33);
+inline const Color kLilac = Color::Hex(0xD2AEFF);
+inline const Color kSlate = Color::Hex(0x8FA4CC);
+inline const Color kViolet = Color::Hex(0x7C3FE0);
+inline const Color kLeaf = Color::Hex(0x6BD66B);
+inline const Color kAzure = Color::Hex(0x5AB8FF);
+inline const Color kIndigo = Color::Hex(0x2B2F77);
+inline const Color kDeepNavy = Color::Hex(0x1B1D4A);
 
 // A packed picture, or nothing when it is missing.
 SpritePtr Art(const std::string& name);

@@ -12,10 +12,13 @@
 #include "game/core/GameData.h"
 #include "game/core/Loader.h"
 #include "game/economy/ExpertManager.h"
+#include "game/scenes/LayoutKit.h"
 #include "game/scenes/SceneArt.h"
 #include "game/scenes/StartScene.h"
 
 namespace qb {
+
+using namespace layout;
 
 void BuildLoadingScene(Scene&) {
     auto* canvas = GameObject::Create("Canvas");
@@ -24,14 +27,14 @@ void BuildLoadingScene(Scene&) {
 
     auto* bg = GameObject::Create("Background", canvas);
     bg->transform()->Stretch();
-    PutArt(bg->AddComponent<Image>(), "UI/bg_home", Color::Hex(0x2B2F77));
+    PutArt(bg->AddComponent<Image>(), "UI/bg_home", kIndigo);
     bg->GetComponent<Image>()->raycastTarget = false;
 
     auto* logo = GameObject::Create("Logo", canvas);
     logo->transform()->SetPos(0, 260).SetSize(720, 720);
     auto* logoImage = logo->AddComponent<Image>();
     logoImage->raycastTarget = false;
-    bool emblem = PutArt(logoImage, "UI/emblem", Color::Hex(0xF2C14E));
+    bool emblem = PutArt(logoImage, "UI/emblem", kHoney);
     logo->SetActive(emblem);
 
     // The emblem carries the name; without the art the name is written out in its place.
@@ -49,14 +52,14 @@ void BuildLoadingScene(Scene&) {
     frame->transform()->SetPos(0, -560).SetSize(600, 64);
     auto* frameImage = frame->AddComponent<Image>();
     frameImage->raycastTarget = false;
-    PutArt(frameImage, "UI/progress_frame", Color::Hex(0x1B1D4A));
+    PutArt(frameImage, "UI/progress_frame", kDeepNavy);
     frame->transform()->SetSize(600, 64);
 
     auto* fill = GameObject::Create("fillbar", frame);
     fill->transform()->SetPos(0, 0).SetSize(572, 40);
     auto* fillImage = fill->AddComponent<Image>();
     fillImage->raycastTarget = false;
-    PutArt(fillImage, "UI/progress_fill", Color::Hex(0x6BD66B));
+    PutArt(fillImage, "UI/progress_fill", kLeaf);
     fill->transform()->SetSize(572, 40);
     auto* bar = fill->AddComponent<ProgressImg>();
 

@@ -86,7 +86,7 @@ GameObject* DialogFrame(GameObject* go, float w, float h, const std::string& tit
     auto* frame = Node("Frame", go, 0, 0, w, h);
     Picture(frame, Sliced("UI/panel_dialog", 96, 96, 96, 112), kCream, true);
     auto* ribbon = Node("Ribbon", go, 0, h / 2 - 10, std::min(w - 20, 820.f), 180);
-    Picture(ribbon, Sliced("UI/ribbon", 160, 0, 160, 0), Color::Hex(0xF5554A));
+    Picture(ribbon, Sliced("UI/ribbon", 160, 0, 160, 0), kRed);
     auto* title = Node("title", ribbon, 0, 14, std::min(w - 20, 820.f) - 300, 100);
     Localised(title, titleKey, 60, Color::White());
     InkOutline(title, 4);
@@ -95,7 +95,7 @@ GameObject* DialogFrame(GameObject* go, float w, float h, const std::string& tit
 
 GameObject* CloseCross(const std::string& name, GameObject* parent, float x, float y, std::function<void()> fn) {
     auto* go = Node(name, parent, x, y, 120, 120);
-    Picture(go, Art("UI/btn_close"), Color::Hex(0xF5554A), true);
+    Picture(go, Art("UI/btn_close"), kRed, true);
     Tap(go, std::move(fn));
     return go;
 }
@@ -113,7 +113,7 @@ void MakeTopBar(GameObject* home, GameObject* normal, GameObject* high, GameObje
     auto* settings = GameObject::Create("SettingsButton", home);
     settings->transform()->SetAnchors({0.5f, 1}, {0.5f, 1});
     settings->transform()->SetPos(460, -92).SetSize(130, 130);
-    Picture(settings, Art("UI/btn_settings"), Color::Hex(0x3BA4F5), true);
+    Picture(settings, Art("UI/btn_settings"), kBlue, true);
     Tap(settings, [] {
         if (PanelManager::single) PanelManager::single->OpenSettingPanel();
     });
@@ -125,15 +125,15 @@ StartGame* MakeHomeBody(GameObject* home) {
     auto* start = home->AddComponent<StartGame>();
 
     auto* emblem = Node("round", home, 0, 430, 700, 700);
-    Picture(emblem, Art("UI/emblem"), Color::Hex(0xF2C14E));
+    Picture(emblem, Art("UI/emblem"), kHoney);
     start->round = emblem->transform();
 
     auto* ribbon = Node("ribbon", home, 0, 60, 960, 234);
-    start->ribbon = Picture(ribbon, Art("UI/home_ribbon"), Color::Hex(0xF5554A));
+    start->ribbon = Picture(ribbon, Art("UI/home_ribbon"), kRed);
     start->ribbon->type = Image::Type::Filled;
     start->ribbon->fillMethod = Image::FillMethod::Horizontal;
     auto* name = Node("GameName", ribbon, 0, 22, 720, 130);
-    Label(name, "TRIVIA", 104, Color::Hex(0xFFF29A));
+    Label(name, "TRIVIA", 104, kLemon);
     InkOutline(name, 5);
 
     auto* book = Node("book", home, 0, -255, 520, 420);
@@ -143,7 +143,7 @@ StartGame* MakeHomeBody(GameObject* home) {
 
     // Play: level on the left, the price on the right.
     auto* play = Node("playbtn", home, 0, -600, 640, 200);
-    Picture(play, Button9("UI/btn_green"), Color::Hex(0x5CCB3E), true);
+    Picture(play, Button9("UI/btn_green"), kGreen, true);
     auto* playBtn = play->AddComponent<PlayBtn>();
     Tap(play, [playBtn] { playBtn->OnClick(); });
     auto* level = Node("levelText", play, -70, 8, 400, 120);
@@ -153,9 +153,9 @@ StartGame* MakeHomeBody(GameObject* home) {
     playBtn->levelText->maxSize = 70;
     InkOutline(level, 4);
     auto* pricePlate = Node("Price", play, 200, 8, 170, 92);
-    Picture(pricePlate, Sliced("UI/topbar_plate", 48, 0, 48, 0), Color::Hex(0x1A1040));
+    Picture(pricePlate, Sliced("UI/topbar_plate", 48, 0, 48, 0), kNight);
     auto* coin = Node("Coin", pricePlate, -46, 2, 72, 72);
-    Picture(coin, Art("UI/coin"), Color::Hex(0xFFD43B));
+    Picture(coin, Art("UI/coin"), kGold);
     auto* price = Node("PlayCoins", pricePlate, 26, 2, 90, 70);
     playBtn->priceText = Label(price, std::to_string(Loader::play_coins), 48, Color::White());
     InkOutline(price, 3);
@@ -163,13 +163,13 @@ StartGame* MakeHomeBody(GameObject* home) {
 
     // The collection opens from here once it exists; for now the button only answers the press.
     auto* expert = Node("expertbtn", home, 0, -800, 500, 160);
-    Picture(expert, Button9("UI/btn_purple"), Color::Hex(0xA46BF5), true);
+    Picture(expert, Button9("UI/btn_purple"), kPurple, true);
     Tap(expert, nullptr);
     auto* expertIcon = Node("Icon", expert, -150, 8, 120, 120);
-    Picture(expertIcon, Art("UI/booster_expert"), Color::Hex(0xD2AEFF));
+    Picture(expertIcon, Art("UI/booster_expert"), kLilac);
     for (int i = 0; i < 3; ++i) {
         auto* star = Node("Star", expert, 10.f + 85.f * i, 8, 80, 80);
-        Picture(star, Art("UI/star_full"), Color::Hex(0xFFD43B));
+        Picture(star, Art("UI/star_full"), kGold);
     }
     start->expertbtn = expert;
     return start;
@@ -180,7 +180,7 @@ StartGame* MakeHomeBody(GameObject* home) {
 template <class T>
 T* Switch(const std::string& name, GameObject* parent, float x, const std::string& on, const std::string& off) {
     auto* go = Node(name, parent, x, 0, 200, 200);
-    auto* img = Picture(go, Art(on), Color::Hex(0x5CCB3E), true);
+    auto* img = Picture(go, Art(on), kGreen, true);
     auto* sw = go->AddComponent<T>();
     sw->icon = img;
     sw->normal = Art(on);
@@ -213,7 +213,7 @@ Panel* MakeSettingPanel(GameObject* parent) {
     auto* langHeader = Node("LanguageTitle", go, 0, 230, 700, 70);
     Localised(langHeader, "Language", 46, kInk);
     auto* view = Node("langbtn", go, 0, -40, 800, 460);
-    Picture(view, Sliced("UI/panel_small", 56, 56, 56, 64), Color::Hex(0xFCEBCF), true);
+    Picture(view, Sliced("UI/panel_small", 56, 56, 56, 64), kSand, true);
     view->AddComponent<RectMask2D>();
     auto* scroll = view->AddComponent<ScrollRect>();
     auto* content = GameObject::Create("Content", view);
@@ -242,7 +242,7 @@ Panel* MakeSettingPanel(GameObject* parent) {
         auto* face = Picture(t, nullptr, Color(1, 1, 1, 0.01f), true);
         face->color = Color(1, 1, 1, 0.01f);
         auto* on = Node("Background", t, 0, 0, 360, 80);
-        auto* onImg = Picture(on, bg, Color::Hex(0x5CCB3E));
+        auto* onImg = Picture(on, bg, kGreen);
         auto* toggle = t->AddComponent<Toggle>();
         toggle->SetGroup(group);
         auto* change = t->AddComponent<ToggleChange>();
@@ -261,11 +261,11 @@ Panel* MakeSettingPanel(GameObject* parent) {
     }
     sp->langbtn = view->transform();
 
-    auto* privacy = TextButton("ShowPrivacyPolicy", go, 0, -350, 560, 130, "UI/btn_blue", Color::Hex(0x3BA4F5),
+    auto* privacy = TextButton("ShowPrivacyPolicy", go, 0, -350, 560, 130, "UI/btn_blue", kBlue,
                                "privacy", 42, [sp] { sp->ShowPrivacyPolicy(); });
     (void)privacy;
     auto* contact = Node("Contact", go, 0, -490, 560, 130);
-    Picture(contact, Button9("UI/btn_orange"), Color::Hex(0xFFA22E), true);
+    Picture(contact, Button9("UI/btn_orange"), kOrange, true);
     Tap(contact, [sp] { sp->Contact(); });
     auto* contactLabel = Node("Label", contact, 0, 6, 490, 80);
     sp->contactText = Label(contactLabel, multiLangConst::GetValue("Contact"), 44, Color::White());
@@ -285,9 +285,9 @@ Panel* MakeQuitPanel(GameObject* parent) {
     DialogFrame(go, 840, 640, "QuitGame");
     auto* body = Node("Content", go, 0, 60, 700, 200);
     Localised(body, "Doyouquit", 50, kInk);
-    auto* yes = TextButton("yesbtn", go, -185, -170, 320, 140, "UI/btn_green", Color::Hex(0x5CCB3E), "Yes", 50,
+    auto* yes = TextButton("yesbtn", go, -185, -170, 320, 140, "UI/btn_green", kGreen, "Yes", 50,
                            [quit] { quit->QuitGame(); });
-    auto* no = TextButton("nobtn", go, 185, -170, 320, 140, "UI/btn_red", Color::Hex(0xF5554A), "No", 50,
+    auto* no = TextButton("nobtn", go, 185, -170, 320, 140, "UI/btn_red", kRed, "No", 50,
                           [quit] { quit->Close(); });
     quit->yesbtn = yes->transform();
     quit->nobtn = no->transform();
@@ -303,7 +303,7 @@ Panel* MakeUpdatePanel(GameObject* parent) {
     auto* body = Node("Content", go, 0, 60, 700, 300);
     Text* t = Localised(body, "update_content", 44, kInk);
     t->minSize = 26;
-    auto* yes = TextButton("yesbtn", go, 0, -230, 460, 150, "UI/btn_green", Color::Hex(0x5CCB3E), "update_button", 50,
+    auto* yes = TextButton("yesbtn", go, 0, -230, 460, 150, "UI/btn_green", kGreen, "update_button", 50,
                            [up] { up->QuitGame(); });
     up->yesbtn = yes->transform();
     up->closebtn = CloseCross("closebtn", go, 370, 340, [up] { up->Close(); });
@@ -322,14 +322,14 @@ Panel* MakeRatePanel(GameObject* parent) {
     Localised(text, "RateContent", 46, kInk);
     for (int i = 0; i < 5; ++i) {
         auto* slot = Node("Star" + std::to_string(i + 1), body, -300.f + 150.f * i, -30, 140, 140);
-        Picture(slot, Art("UI/star_rate_empty"), Color::Hex(0xC6CCD6), true);
+        Picture(slot, Art("UI/star_rate_empty"), kGrey, true);
         const int n = i + 1;
         Tap(slot, [rate, n] { rate->OnClickStar(n); });
         auto* full = Node("Full", slot, 0, 0, 140, 140);
-        rate->stars[i] = Picture(full, Art("UI/star_rate_full"), Color::Hex(0xFFD43B));
+        rate->stars[i] = Picture(full, Art("UI/star_rate_full"), kGold);
         rate->stars[i]->color = Color(1, 1, 1, 0);
     }
-    TextButton("Rate", body, 0, -240, 460, 150, "UI/btn_green", Color::Hex(0x5CCB3E), "Rate", 54,
+    TextButton("Rate", body, 0, -240, 460, 150, "UI/btn_green", kGreen, "Rate", 54,
                [rate] { rate->OnRateBtnClick(); });
     CloseCross("CloseRatePanel", body, 380, 370, [rate] { rate->CloseRatePanel(); });
     // RatePanel hides itself when created.
@@ -365,7 +365,7 @@ void CreateKeptObjects() {
         holder->transform()->SetPos(p.closed.x, p.closed.y).SetSize(0, 0);
         auto* piece = Node(p.art + 3, holder, p.rest.x, p.rest.y, p.size.x, p.size.y);
         piece->transform()->localRotation = p.rot;
-        curtain->pics.push_back(Picture(piece, Art(p.art), Color::Hex(0xD32F33)));
+        curtain->pics.push_back(Picture(piece, Art(p.art), kCrimson));
     }
 
     // The testers' log: a small toggle button and the scrolled panel under it.
@@ -400,7 +400,7 @@ void CreateKeptObjects() {
     logScroll->content = content->transform();
     auto* message = GameObject::Create("Message", content);
     message->transform()->Stretch();
-    Text* msg = Label(message, "", 26, Color::Hex(0xE8FFE0));
+    Text* msg = Label(message, "", 26, kMint);
     msg->alignment = TextAnchor::UpperLeft;
     msg->wrap = false;
     msg->richText = false;
@@ -415,7 +415,7 @@ void CreateKeptObjects() {
 void BuildStartScene(Scene&) {
     BuildScope scope;  // wire everything before any Awake runs
 
-    GameObject* canvasObject = MakePlayingSceneBase("UI/bg_home", Color::Hex(0x5AB8FF));
+    GameObject* canvasObject = MakePlayingSceneBase("UI/bg_home", kAzure);
 
     auto* home = FullScreen("StartGame", canvasObject);
     auto* normalLayers = FullScreen("NormalLayers", canvasObject);

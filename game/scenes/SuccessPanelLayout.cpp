@@ -38,7 +38,7 @@ Image* Bar(GameObject* parent, const std::string& name, float x, float y, float 
            const std::string& fill, float fw, float fh, float iw, float ih, float capL, float capR) {
     auto* bar = Node(name, parent, x, y, fw, fh);
     bar->transform()->localScale = {scale, scale, 1};
-    Picture(bar, Sliced(frame, capL, 0, capR, 0), Color::Hex(0x1A1040));
+    Picture(bar, Sliced(frame, capL, 0, capR, 0), kNight);
     auto* f = Node("Fill", bar, -fw / 2 + 14 + iw / 2, fh / 2 - 12 - ih / 2, iw, ih);
     auto* img = Picture(f, Art(fill), kGold);
     img->type = Image::Type::Filled;
@@ -54,10 +54,10 @@ ExpertItem* MakeCard(const std::string& name, GameObject* parent, float x, float
     auto* go = Node(name, parent, x, y, 300, 380);
     auto* item = go->AddComponent<ExpertItem>();
     item->qualityBase = {Art("UI/card_frame_low"), Art("UI/card_frame_mid"), Art("UI/card_frame_high")};
-    item->cardBase = Picture(go, item->qualityBase[0], Color::Hex(0x8FA4CC));
+    item->cardBase = Picture(go, item->qualityBase[0], kSlate);
     // Portrait window x 30..270, y 40..290 of the frame; name strip y 302..346.
     auto* head = Node("head", go, 0, 25, 236, 246);
-    item->head = Picture(head, nullptr, Color::Hex(0xEEF2FB));
+    item->head = Picture(head, nullptr, kMist);
     item->head->preserveAspect = true;
     auto* nameObj = Node("name", go, 0, -134, 250, 44);
     item->nameText = Label(nameObj, "", 30, Color::White());
@@ -66,7 +66,7 @@ ExpertItem* MakeCard(const std::string& name, GameObject* parent, float x, float
     item->nameText->maxSize = 30;
     InkOutline(nameObj, 2);
     auto* badge = Node("level", go, -118, 158, 76, 76);
-    Picture(badge, Art("UI/red_point"), Color::Hex(0xF5554A));
+    Picture(badge, Art("UI/red_point"), kRed);
     auto* lv = Node("levelText", badge, 0, 2, 70, 60);
     item->levelText = Label(lv, "0", 38, Color::White());
     InkOutline(lv, 2);
@@ -86,7 +86,7 @@ ExpertItem* MakeCard(const std::string& name, GameObject* parent, float x, float
     lock->SetActive(false);
     item->lockImg = lock;
     auto* red = Node("redPoint", go, 130, 170, 56, 56);
-    Picture(red, Art("UI/red_point"), Color::Hex(0xF5554A));
+    Picture(red, Art("UI/red_point"), kRed);
     red->SetActive(false);
     item->redPoint = red;
     return item;
@@ -106,24 +106,24 @@ PassBox* MakePassBox(GameObject* parent) {
     pb->shadow = Picture(shadow, Art("UI/box_shadow"), Color(0, 0, 0, 0.35f));
 
     auto* rays = Node("hikari", go, 0, 140, 600, 600);
-    pb->hikari = Picture(rays, Art("UI/light_rays"), Color::Hex(0xFFF6C2));
+    pb->hikari = Picture(rays, Art("UI/light_rays"), kPaleGold);
     pb->hikari->color = Color(1, 1, 1, 0);
 
     // The body and the lid wobble together.
     auto* body = Node("box", go, 0, 0, 400, 400);
     pb->box = body->transform();
     auto* bodyImg = Node("Body", body, 0, -180, 360, 280);
-    Picture(bodyImg, Art("UI/passbox_body"), Color::Hex(0xA46BF5));
+    Picture(bodyImg, Art("UI/passbox_body"), kPurple);
     auto* hat = Node("hat", body, 0, 20, 400, 164);
     pb->hat = hat->transform();
     auto* open = Node("hat2", hat, 0, 0, 400, 164);
-    pb->hat2 = Picture(open, Art("UI/passbox_lid_open"), Color::Hex(0x7C3FE0));
+    pb->hat2 = Picture(open, Art("UI/passbox_lid_open"), kViolet);
     pb->hat2->color = Color(1, 1, 1, 0);
     auto* closed = Node("hat1", hat, 0, -10, 400, 144);
-    pb->hat1 = Picture(closed, Art("UI/passbox_lid_closed"), Color::Hex(0xA46BF5));
+    pb->hat1 = Picture(closed, Art("UI/passbox_lid_closed"), kPurple);
 
     auto* card = Node("card", go, 0, 150, 240, 300);
-    Picture(card, Art("UI/multiplier_card"), Color::Hex(0xFFFAF0));
+    Picture(card, Art("UI/multiplier_card"), kCream);
     card->transform()->localScale = {0, 0, 1};
     pb->card = card->transform();
     auto* fig = Node("text", card, 0, 0, 220, 160);
@@ -159,7 +159,7 @@ GameObject* ButtonGroup(const std::string& name, GameObject* parent) {
 
 NextBtn* MakeNext(GameObject* group, float y) {
     auto* next = Node("Next", group, 60, y, 560, 160);
-    Picture(next, Sliced("UI/btn_green", 52, 62, 52, 60), Color::Hex(0x5CCB3E), true);
+    Picture(next, Sliced("UI/btn_green", 52, 62, 52, 60), kGreen, true);
     auto* btn = next->AddComponent<NextBtn>();
     Tap(next, [btn] { btn->Next(); });
     auto* label = Node("levelText", next, -40, 8, 400, 100);
@@ -180,7 +180,7 @@ NextBtn* MakeNext(GameObject* group, float y) {
 
 void MakeHome(GameObject* group, float y, SuccessPanel* panel) {
     auto* home = Node("BackToHome", group, -340, y, 150, 150);
-    Picture(home, Art("UI/btn_back"), Color::Hex(0x3BA4F5), true);
+    Picture(home, Art("UI/btn_back"), kBlue, true);
     Tap(home, [panel] { panel->BackToHome(); });
 }
 
@@ -218,14 +218,14 @@ GoldenBox* MakeGoldenBox(GameObject* parent, SuccessPanel* panel, std::vector<Ne
     gb->reward->alpha = 0;
     gb->reward->blocksRaycasts = false;
     auto* rglow = Node("Glow", reward, 0, 0, 900, 900);
-    Picture(rglow, Art("UI/light_rays"), Color::Hex(0xFFF6C2));
+    Picture(rglow, Art("UI/light_rays"), kPaleGold);
     gb->card1 = MakeCard("card1", reward, -175, 20);
     gb->card2 = MakeCard("card2", reward, 175, 20);
 
     // Next beside the video offer, and Next alone.
     gb->ADButton = ButtonGroup("ADButton", go);
     auto* video = Node("WatchAds_WithEnergy", gb->ADButton, 60, -645, 560, 150);
-    Picture(video, Sliced("UI/btn_orange", 52, 62, 52, 60), Color::Hex(0xFFA22E), true);
+    Picture(video, Sliced("UI/btn_orange", 52, 62, 52, 60), kOrange, true);
     Tap(video, [gb] { gb->WatchAds_WithEnergy(); });
     auto* look = video->AddComponent<ButtonColor>();
     look->btnImg = {video->GetComponent<Image>()};
@@ -238,7 +238,7 @@ GoldenBox* MakeGoldenBox(GameObject* parent, SuccessPanel* panel, std::vector<Ne
     vtext->AddComponent<AdCoins>();
     InkOutline(vtext, 4);
     auto* eicon = Node("Energy", video, 180, 8, 90, 90);
-    Picture(eicon, Art("UI/energy"), Color::Hex(0x3FA9F5));
+    Picture(eicon, Art("UI/energy"), kSky);
     gb->adbtn = video;
     nexts.push_back(MakeNext(gb->ADButton, -805));
     MakeHome(gb->ADButton, -805, panel);
@@ -279,8 +279,8 @@ SuccessPanel* MakePanel(GameObject* parent, GoldenBox*& goldenBox, std::vector<N
     ps->gravity = 1200;
     ps->drag = 0.9f;
     ps->spawnArea = {300, 40};
-    ps->startColors = {Color::Hex(0xFFD43B), Color::Hex(0xF5554A), Color::Hex(0x5CCB3E), Color::Hex(0x3BA4F5),
-                       Color::Hex(0xF266B8), Color::Hex(0xA46BF5), Color::White()};
+    ps->startColors = {kGold, kRed, kGreen, kBlue,
+                       kPink, kPurple, Color::White()};
     ps->colorOverLifetime = {{0, Color::White()}, {0.8f, Color::White()}, {1, Color(1, 1, 1, 0)}};
     panel->salute = ps;
 
@@ -294,7 +294,7 @@ SuccessPanel* MakePanel(GameObject* parent, GoldenBox*& goldenBox, std::vector<N
     }
 
     auto* ribbon = Node("flagImg", go, 0, 480, 940, 210);
-    panel->flagImg = Picture(ribbon, Art("UI/ribbon"), Color::Hex(0xF5554A));
+    panel->flagImg = Picture(ribbon, Art("UI/ribbon"), kRed);
     panel->flagImg->type = Image::Type::Filled;
     panel->flagImg->fillMethod = Image::FillMethod::Horizontal;
     auto* title = Node("title", ribbon, 0, 22, 640, 110);
@@ -308,21 +308,21 @@ SuccessPanel* MakePanel(GameObject* parent, GoldenBox*& goldenBox, std::vector<N
 
     // Coins and fame of the level.
     auto* coinPlate = Node("CoinReward", content, -195, -495, 300, 110);
-    Picture(coinPlate, Sliced("UI/topbar_plate", 48, 0, 48, 0), Color::Hex(0x1A1040));
+    Picture(coinPlate, Sliced("UI/topbar_plate", 48, 0, 48, 0), kNight);
     auto* coinIcon = Node("coinimg", coinPlate, -118, 4, 120, 120);
     panel->coinimg = Picture(coinIcon, Art("UI/coin"), kGold);
     auto* coinNum = Node("cointext", coinPlate, 30, 4, 220, 90);
     panel->cointext = Label(coinNum, "X 10", 54, Color::White());
     InkOutline(coinNum, 3);
     auto* famePlate = Node("FameReward", content, 165, -495, 300, 110);
-    Picture(famePlate, Sliced("UI/topbar_plate", 48, 0, 48, 0), Color::Hex(0x1A1040));
+    Picture(famePlate, Sliced("UI/topbar_plate", 48, 0, 48, 0), kNight);
     auto* fameIcon = Node("fameimg", famePlate, -118, 4, 120, 120);
-    panel->fameimg = Picture(fameIcon, Art("UI/fame"), Color::Hex(0xA46BF5));
+    panel->fameimg = Picture(fameIcon, Art("UI/fame"), kPurple);
     auto* fameNum = Node("fameText", famePlate, 30, 4, 220, 90);
     panel->fameText = Label(fameNum, "X 0", 54, Color::White());
     InkOutline(fameNum, 3);
     auto* watch = Node("WacthAds", content, 420, -495, 140, 140);
-    Picture(watch, Art("UI/booster_video"), Color::Hex(0x5CCB3E), true);
+    Picture(watch, Art("UI/booster_video"), kGreen, true);
     Tap(watch, [panel] { panel->WacthAds(); });
 
     goldenBox = MakeGoldenBox(go, panel, nexts);
@@ -345,14 +345,14 @@ GameObject* MakeRank(GameObject* parent, RankPoint*& rank) {
     rank->canvasGroup->alpha = 0;
     rank->canvasGroup->blocksRaycasts = false;
     auto* frame = Node("Frame", go, 0, 0, 520, 72);
-    Picture(frame, Sliced("UI/rank_frame", 38, 0, 38, 0), Color::Hex(0x1A1040));
+    Picture(frame, Sliced("UI/rank_frame", 38, 0, 38, 0), kNight);
     auto* fill = Node("rankProgress", frame, -260 + 14 + 246, 36 - 12 - 24, 492, 48);
-    rank->rankProgress = Picture(fill, Art("UI/rank_fill"), Color::Hex(0x5CCB3E));
+    rank->rankProgress = Picture(fill, Art("UI/rank_fill"), kGreen);
     rank->rankProgress->type = Image::Type::Filled;
     rank->rankProgress->fillMethod = Image::FillMethod::Horizontal;
     rank->rankProgress->fillAmount = 0;
     auto* icon = Node("categoryIcon", go, -300, 0, 104, 104);
-    rank->categoryIcon = Picture(icon, nullptr, Color::Hex(0xC6CCD6));
+    rank->categoryIcon = Picture(icon, nullptr, kGrey);
     rank->categoryIcon->preserveAspect = true;
     go->SetActive(false);
     return go;
