@@ -16,7 +16,7 @@ namespace {
 struct State {
     bool tried = false;
     std::map<std::string, std::map<std::string, std::string>> names;  // key -> language -> name
-    std::set<std::pair<std::string, std::string>> reported;          // fallbacks already logged
+    std::set<std::pair<std::string, std::string>> reported;           // fallbacks already logged
 };
 
 State& S() {
@@ -74,7 +74,8 @@ bool ExpertNames::Load(std::string_view tsv, std::string* error) {
             columns.assign(f.begin() + 1, f.end());
             continue;
         }
-        if (f.size() != columns.size() + 1) return fail(at + "the row has a different number of fields than the header");
+        if (f.size() != columns.size() + 1)
+            return fail(at + "the row has a different number of fields than the header");
         for (size_t i = 0; i < columns.size(); ++i)
             if (!f[i + 1].empty()) names[f[0]][columns[i]] = f[i + 1];
     }
