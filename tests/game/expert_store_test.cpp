@@ -429,7 +429,6 @@ TEST_F(ExpertStoreTest, CardNamesFollowTheInterfaceLanguageAndFallBackToTheKey) 
     WriteFile(dataDir + "/Experts/names.tsv",
               "# comment\nkey\ten\tde\tru\r\nLow_A\tCaptain A\tKapitän A\tКапитан А\nLow_B\tB\tB\t\n");
     Start();
-    ExpertNames::Reset();
     MPlayerPrefs::SetLanguage("de");
     EXPECT_EQ(ExpertNames::Get("Low_A"), "Kapitän A");
     EXPECT_EQ(ExpertNames::Get("Low_A", "ru"), "Капитан А");
@@ -451,7 +450,6 @@ TEST_F(ExpertStoreTest, CardNamesFollowTheInterfaceLanguageAndFallBackToTheKey) 
     ExpertNames::Reset();
     EXPECT_EQ(ExpertNames::Get("Low_C", "en"), "Low C");
     EXPECT_TRUE(Logged("ExpertNames: no expert name table (Experts/names.tsv) missing in the data folder"));
-    ExpertNames::Reset();
 }
 
 TEST(ExpertFile, ReadingKeepsDefaultsForMissingOrWrongMembers) {
