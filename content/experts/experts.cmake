@@ -131,5 +131,15 @@ foreach(quality 0 1 2)
   list(APPEND QB_DATA_OUTPUTS "${_qb_exp_out}/total/${quality}.txt")
 endforeach()
 
+# The names the cards show in each language; qb_check makes sure every listed expert has one.
+add_custom_command(
+  OUTPUT "${_qb_exp_out}/names.tsv"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${_qb_exp_out}"
+  COMMAND ${CMAKE_COMMAND} -E copy "${_qb_exp_src}/names.tsv" "${_qb_exp_out}/names.tsv"
+  DEPENDS "${_qb_exp_src}/names.tsv"
+  COMMENT "Expert names"
+  VERBATIM)
+list(APPEND QB_DATA_OUTPUTS "${_qb_exp_out}/names.tsv")
+
 list(LENGTH _qb_exp_seen _qb_exp_count)
 message(STATUS "Experts: ${_qb_exp_count} listed")

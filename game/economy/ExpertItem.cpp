@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "game/economy/ExpertManager.h"
+#include "game/economy/ExpertNames.h"
 
 namespace qb {
 
@@ -25,12 +26,7 @@ int ExpertItem::NeedCards(const Expert& e) {
     return ExpertManager::CardsForNextLevel(e.level);
 }
 
-std::string ExpertItem::DisplayName(const std::string& name) {
-    std::string out = name;
-    for (char& c : out)
-        if (c == '_') c = ' ';
-    return out;
-}
+std::string ExpertItem::DisplayName(const std::string& name) { return ExpertNames::Get(name); }
 
 bool ExpertItem::InCollection() const {
     const Scene* s = gameObject() ? gameObject()->scene() : nullptr;

@@ -40,7 +40,7 @@ public:
 
     // Cards needed for the next level: 0 at full level, else 1 at levels 0 and 1, 2 at 2, 3 after.
     static int NeedCards(const Expert& e);
-    // "Chef_Olive" -> "Chef Olive".
+    // The expert's name in the interface language (ExpertNames).
     static std::string DisplayName(const std::string& name);
     // In the collection scene the tile is interactive; anywhere else it is a face.
     bool InCollection() const;

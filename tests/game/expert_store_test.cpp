@@ -22,7 +22,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/core/MPlayerPrefs.h"
 #include "game/economy/ExpertManager.h"
+#include "game/economy/ExpertNames.h"
 
 namespace qb {
 namespace {
@@ -419,6 +421,35 @@ TEST_F(ExpertStoreTest, ShippedExpertsAllSeedAndLoad) {
     }
     EXPECT_EQ(ExpertManager::ExpertList_name_expert.size(), listed);
     EXPECT_FALSE(Logged("NOT EXIST"));
+}
+
+// The cards' names come from the data folder's table in the interface language; a row or cell
+// the table lacks shows the key as before, logged once, and a broken table changes nothing else.
+TEST_F(ExpertStoreTest, CardNamesFollowTheInterfaceLanguageAndFallBackToTheKey) {
+    WriteFile(dataDir + "/Experts/names.tsv",
+              "# comment\nkey\ten\tde\tru\r\nLow_A\tCaptain A\tKapitän A\tКапитан А\nLow_B\tB\tB\t\n");
+    Start();
+    MPlayerPrefs::SetLanguage("de");
+    EXPECT_EQ(ExpertNames::Get("Low_A"), "Kapitän A");
+    EXPECT_EQ(ExpertNames::Get("Low_A", "ru"), "Капитан А");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(ExpertNames::Get("Low_B", "ru"), "Low B");  // empty cell
+        EXPECT_EQ(ExpertNames::Get("Mid_A", "de"), "Mid A");  // no row
+    }
+    EXPECT_EQ(Count("ExpertNames: no name for expert Low_B in language ru"), 1);
+    EXPECT_EQ(Count("ExpertNames: no name for expert Mid_A in language de"), 1);
+
+    for (const char* broken : {"Low_A\tA\n", "key\ten\tde\nLow_A\tA\n"}) {
+        WriteFile(dataDir + "/Experts/names.tsv", broken);
+        ExpertNames::Reset();
+        logs.clear();
+        EXPECT_EQ(ExpertNames::Get("Low_A", "en"), "Low A") << broken;
+        EXPECT_TRUE(Logged("ExpertNames: no expert name table (Experts/names.tsv) line")) << broken;
+    }
+    fs::remove(dataDir + "/Experts/names.tsv");
+    ExpertNames::Reset();
+    EXPECT_EQ(ExpertNames::Get("Low_C", "en"), "Low C");
+    EXPECT_TRUE(Logged("ExpertNames: no expert name table (Experts/names.tsv) missing in the data folder"));
 }
 
 TEST(ExpertFile, ReadingKeepsDefaultsForMissingOrWrongMembers) {

@@ -17,6 +17,7 @@
 #include "game/core/GameEvents.h"
 #include "game/core/Loader.h"
 #include "game/economy/ExpertManager.h"
+#include "game/economy/ExpertNames.h"
 #include "game/economy/Theme_CoinAnim.h"
 #include "game/ui/CanvasScale.h"
 
@@ -40,6 +41,7 @@ protected:
         AdManager::ResetStatics();
         ADController::clientFactory = nullptr;
         ExpertManager::ResetStatics();
+        ExpertNames::Reset();
         GameEvents::RemoveAllListeners();
         Theme_CoinAnim::quadrant = 0;
         CanvasScale::canvasWidth = -1;

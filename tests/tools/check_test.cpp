@@ -38,6 +38,9 @@ struct DataFixture {
   std::vector<std::string> pngs;               // data-relative paths that get a real PNG
   std::vector<std::string> removed;            // data-relative paths deleted after writing
   std::map<std::string, std::string> content;  // content-relative path -> bytes; checked with the data when set
+  // category -> how many of its leading records stand in content/questions/ as hand-written; the
+  // rest play the generated ones. Checked with the data when set.
+  std::map<std::string, std::size_t> handWritten;
 
   static DataFixture Good() {
     DataFixture f;
@@ -48,12 +51,17 @@ struct DataFixture {
         for (int i = 0; i < qbtools::kFewQuestionsWarning; ++i) {
           std::string id = std::to_string(first + i);
           std::string l(lang);
+          // Five opening words, each a fifth of the questions.
+          static const char* const latin[] = {"Wer", "Was", "Wo", "Wann", "Wie"};
+          static const char* const cyrillic[] = {"Кто", "Что", "Где", "Когда", "Как"};
           if (l == "ru" || l == "uk")  // Cyrillic texts hold no Latin words
-            recs.push_back({id, i == 0 ? "pic_" + cat : "NONE", "Вопрос " + id + " (" + l + ")?", "Верно " + l,
+            recs.push_back({id, i == 0 ? "pic_" + cat : "NONE",
+                            std::string(cyrillic[i % 5]) + " – вопрос " + id + " (" + l + ")?", "Верно " + l,
                             "Неверно раз", "Неверно два", "Неверно три"});
           else
-            recs.push_back({id, i == 0 ? "pic_" + cat : "NONE", "Frage – вопрос " + id + " (" + l + ")?", "Right " + l,
-                            "Wrong one", "Wrong two", "Wrong three"});
+            recs.push_back({id, i == 0 ? "pic_" + cat : "NONE",
+                            std::string(latin[i % 5]) + " – вопрос " + id + " (" + l + ")?", "Right " + l, "Wrong one",
+                            "Wrong two", "Wrong three"});
         }
       }
       f.pngs.push_back("Picture/pic_" + cat + ".png");
@@ -67,7 +75,14 @@ struct DataFixture {
     f.files["Experts/total/1.txt"] = "Cid\n";
     f.files["Experts/total/2.txt"] = "Dee\n";
     const std::map<std::string, int> experts = {{"Ann", 0}, {"Bob", 0}, {"Cid", 1}, {"Dee", 2}};
+    f.files["Experts/names.tsv"] =
+        "# names\nkey\t" +
+        Join(std::vector<std::string>(qbtools::kLanguages.begin(), qbtools::kLanguages.end()), '\t') + "\n";
     for (auto& [name, q] : experts) {
+      f.files["Experts/names.tsv"] += name;
+      for (std::string_view lang : qbtools::kLanguages)
+        f.files["Experts/names.tsv"] += "\t" + name + " " + std::string(lang);
+      f.files["Experts/names.tsv"] += "\n";
       f.files["Experts/" + name + ".json"] = ExpertJson(name, q, "Science");
       f.pngs.push_back("ExpertIcon/" + name + ".png");
     }
@@ -93,8 +108,20 @@ struct DataFixture {
     for (auto& [rel, bytes] : files) qbtest::WriteFile(dir / rel, bytes);
     for (auto& rel : removed) fs::remove(dir / rel);
     for (auto& [rel, bytes] : content) qbtest::WriteFile(dir / "content" / rel, bytes);
+    for (auto& [cat, count] : handWritten)
+      for (auto& [lang, recs] : questions.at(cat)) {
+        std::string text = "# " + cat + ", " + lang + "\n";
+        for (std::size_t i = 0; i < count && i < recs.size(); ++i) text += Join(recs[i], '\t') + "\n";
+        qbtest::WriteFile(dir / "content/questions" / cat / (lang + ".tsv"), text);
+      }
   }
-  fs::path ContentDir(const fs::path& dir) const { return content.empty() ? fs::path() : dir / "content"; }
+  fs::path ContentDir(const fs::path& dir) const {
+    return content.empty() && handWritten.empty() ? fs::path() : dir / "content";
+  }
+  // Every record of every category hand-written.
+  void AllHandWritten() {
+    for (auto& [cat, langs] : questions) handWritten[cat] = langs.begin()->second.size();
+  }
 };
 
 std::string Describe(const qbtools::Findings& f) {
@@ -105,11 +132,15 @@ std::string Describe(const qbtools::Findings& f) {
 
 TEST(DataCheck, GoodFolderPassesWithoutFindings) {
   ASSERT_TRUE(fs::exists(kRealPng));
-  TempDir dir;
-  DataFixture::Good().Write(dir.path());
-  qbtools::Findings f = qbtools::CheckDataFolder(dir.path());
-  EXPECT_EQ(f.errors(), 0) << Describe(f);
-  EXPECT_EQ(f.warnings(), 0) << Describe(f);
+  for (bool sources : {false, true}) {
+    TempDir dir;
+    DataFixture fx = DataFixture::Good();
+    if (sources) fx.AllHandWritten();
+    fx.Write(dir.path());
+    qbtools::Findings f = qbtools::CheckDataFolder(dir.path(), fx.ContentDir(dir.path()));
+    EXPECT_EQ(f.errors(), 0) << Describe(f);
+    EXPECT_EQ(f.warnings(), 0) << Describe(f);
+  }
 }
 
 struct BrokenCase {
@@ -173,6 +204,8 @@ const BrokenCase kBrokenCases[] = {
      "languages.tsv", "the language codes differ", 1},
     {"missing language file", [](DataFixture& f) { f.questions["Nature"].erase("sv"); }, "CategoryDic/sv_Nature",
      "has no question file for language sv", 1},
+    {"language short of a question", [](DataFixture& f) { f.questions["Nature"]["de"].pop_back(); },
+     "CategoryDic/de_Nature", "holds 19 questions where CategoryDic/en_Nature holds 20; question ids differ", 1},
     {"id set mismatch", [](DataFixture& f) { f.questions["Science"]["de"][5][0] = "3999"; }, "CategoryDic/de_Science",
      "missing 3006; not in en: 3999", 1},
     {"ids out of order",
@@ -265,6 +298,42 @@ const BrokenCase kBrokenCases[] = {
        f.EveryLanguage("Nature", 2, [](auto& r) { r[2] = "Вопрос?", r[3] = "Верно"; });
      },
      "CategoryDic/sv_Nature:7", "with the same right answer (line 3)"},
+    {"hand-written question text asked twice",
+     [](DataFixture& f) {
+       f.AllHandWritten();
+       auto& recs = f.questions["History"]["fr"];
+       recs[5][2] = recs[2][2];
+       recs[5][3] = "Autre";
+     },
+     "CategoryDic/fr_History:6", "is asked again (line 3)", 1},
+    {"right answer the longest option too often",
+     [](DataFixture& f) {
+       f.AllHandWritten();
+       for (int i = 0; i < 8; ++i) f.questions["Sport"]["pl"][i][3] = "Right, and longer";
+     },
+     "CategoryDic/pl_Sport", "the right answer is the longest option in 8 of 20 hand-written questions (40%", 1},
+    {"one first word too often",
+     [](DataFixture& f) {
+       f.AllHandWritten();
+       // Opening marks and case do not make another word.
+       const char* const openings[] = {"¿Qué", "Qué", "qué", "«Qué", "¡Qué", "“Qué"};
+       for (int i = 0; i < 6; ++i)
+         f.questions["Science"]["es"][i][2] = std::string(openings[i]) + " pregunta " + std::to_string(i) + "?";
+     },
+     "CategoryDic/es_Science", "first word \"qué\" starts 6 of 20 hand-written questions (30%", 1},
+    {"expert without a name row",
+     [](DataFixture& f) {
+       std::string& t = f.files["Experts/names.tsv"];
+       const std::size_t row = t.find("\nCid\t");
+       t.erase(row, t.find('\n', row + 1) - row);
+     },
+     "Experts/total/1.txt:1", "expert Cid has no row in Experts/names.tsv", 1},
+    {"expert name empty in a language",
+     [](DataFixture& f) {
+       std::string& t = f.files["Experts/names.tsv"];
+       t.replace(t.find("\tDee sv"), 7, "\t");
+     },
+     "Experts/names.tsv:6", "expert Dee, sv: empty", 1},
     {"Latin word left in a Russian text", [](DataFixture& f) { f.questions["Sport"]["ru"][3][5] = "Algeria"; },
      "CategoryDic/ru_Sport:4", "Latin-script word \"Algeria\" in a ru text", 1},
     {"outdated name as an answer",
@@ -300,6 +369,32 @@ TEST(DataCheck, FewQuestionsAndOddOrderOnlyWarn) {
   EXPECT_TRUE(f.Mentions("category Sport has only 5 questions", true)) << Describe(f);
   EXPECT_TRUE(f.Mentions("is also asked in Science (CategoryDic/en_Science:2)", true)) << Describe(f);
   EXPECT_TRUE(f.Mentions("not in ascending order", true)) << Describe(f);
+}
+
+// The writers' rules hold for the hand-written records only, and a share at the limit passes.
+TEST(DataCheck, AuthoringRulesSpareGeneratedRecordsAndAllowTheLimit) {
+  DataFixture fx = DataFixture::Good();
+  fx.AllHandWritten();
+  fx.handWritten["Science"] = 12;  // the last 8 stand for generated questions
+  auto longer = [](const std::string& lang) {
+    return lang == "ru" || lang == "uk" ? std::string("Верно, и длиннее") : std::string("Right, and longer");
+  };
+  for (auto& [lang, recs] : fx.questions["Science"])
+    for (std::size_t i = 0; i < recs.size(); ++i) {
+      if (i >= 12) {
+        // One form for all, the right answer always the longest: fine for a generator.
+        recs[i][2] = lang == "ru" || lang == "uk" ? "Какой это элемент?" : "Which element is this?";
+        recs[i][3] = longer(lang) + " " + std::to_string(i);
+      } else if (i < 4) {
+        recs[i][3] = longer(lang);  // 4 of 12: a third
+      }
+    }
+  for (auto& [lang, recs] : fx.questions["Nature"])
+    for (int i = 0; i < 7; ++i) recs[i][3] = longer(lang);  // 7 of 20: 35%
+  TempDir dir;
+  fx.Write(dir.path());
+  qbtools::Findings f = qbtools::CheckDataFolder(dir.path(), fx.ContentDir(dir.path()));
+  EXPECT_EQ(f.errors(), 0) << Describe(f);
 }
 
 // The executable: exit status and where its messages go, as the build sees them.

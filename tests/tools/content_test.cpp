@@ -1,13 +1,15 @@
-// The committed content sources themselves: category list, packed configuration, settings and
-// the sample online configuration.
+// The committed content sources themselves: category list, packed configuration, settings, the
+// sample online configuration and the experts' balance.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "ToolTestUtil.h"
 #include "tools/check/DataCheck.h"
+#include "tools/common/Content.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -29,6 +31,30 @@ TEST(ShippedContent, CategoryListUnlocksThreeFirstThenOneAtATime) {
   ASSERT_EQ(entries.size(), 8u);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(entries[i].level, 1) << entries[i].key;
   for (std::size_t i = 3; i < entries.size(); ++i) EXPECT_GT(entries[i].level, entries[i - 1].level) << entries[i].key;
+}
+
+// Only a five-star expert can name just the right option, so every category needs one; the
+// qualities keep their ceilings (low 3 stars, mid 4, high 5).
+TEST(ShippedContent, EveryCategoryHasAFiveStarExpertWithinTheQualityBalance) {
+  std::map<std::string, int> best;  // category -> highest maxlevel of any expert
+  for (int q = 0; q < 3; ++q)
+    for (const std::string& name :
+         qbtools::Split(qbtest::ReadFileOrEmpty(kContent / "experts/total" / (std::to_string(q) + ".txt")), '\n')) {
+      if (name.empty()) continue;
+      json def = json::parse(qbtest::ReadFileOrEmpty(kContent / "experts" / (name + ".json")));
+      ASSERT_EQ(def["quality"], q) << name;
+      for (const json& skill : def["skills"]) {
+        const int max = skill["maxlevel"];
+        EXPECT_LE(max, 3 + q) << name << " " << skill["category"];
+        int& b = best[skill["category"].get<std::string>()];
+        b = std::max(b, max);
+      }
+    }
+  qbtools::Findings ignored;
+  auto entries =
+      qbtools::CheckCategoryList(qbtest::ReadFileOrEmpty(kContent / "category.txt"), "category.txt", ignored);
+  ASSERT_FALSE(entries.empty());
+  for (const auto& e : entries) EXPECT_EQ(best[e.key], 5) << e.key;
 }
 
 TEST(ShippedContent, PackedConfigurationCarriesTheDefaults) {

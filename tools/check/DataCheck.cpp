@@ -6,6 +6,8 @@
 #include <regex>
 #include <set>
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 #include <nlohmann/json.hpp>
 
 #include "tools/common/Content.h"
@@ -192,10 +194,131 @@ std::vector<std::string> LatinWords(const std::string& s, const std::set<std::st
   return out;
 }
 
+std::vector<std::string> SplitTabs(std::string_view line) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= line.size(); ++i) {
+    if (i == line.size() || line[i] == '\t') {
+      out.emplace_back(line.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return out;
+}
+
+// The data lines of a small TAB-separated file, with their line numbers; # comments and blanks dropped.
+std::vector<std::pair<std::size_t, std::string_view>> TableLines(std::string_view text) {
+  std::vector<std::pair<std::size_t, std::string_view>> out;
+  std::size_t number = 0, start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    ++number;
+    if (!line.empty() && line.front() != '#') out.emplace_back(number, line);
+    start = end + 1;
+  }
+  return out;
+}
+
+// The ids each hand-written source file owns: content/questions/<category>/<lang>.tsv, the lines
+// qb_pack keeps. Generated records (Geography, the element questions of Science) come from the
+// generators, not from these files, so the authoring rules below never see them.
+std::set<std::string> HandWrittenIds(const fs::path& content, const std::string& cat, const std::string& lang) {
+  std::set<std::string> ids;
+  if (content.empty()) return ids;
+  auto text = ReadFile(content / "questions" / cat / (lang + ".tsv"));
+  if (!text) return ids;
+  for (const std::string& line : Split(*text, '\n')) {
+    if (line.find_first_not_of(" \t") == std::string::npos || line.front() == '#') continue;
+    ids.insert(line.substr(0, line.find('\t')));
+  }
+  return ids;
+}
+
+std::size_t CodePoints(std::string_view s) {
+  return static_cast<std::size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The first word of a question, lower-cased, with the opening marks a language puts before it
+// (¿ ¡ « “ „ quotes, brackets, blanks) left out: "¿Qué…" and "Qué…" start with the same word.
+std::string FirstWord(const std::string& text) {
+  static const char* const openers[] = {"\xC2\xBF",
+                                        "\xC2\xA1",
+                                        "\xC2\xAB",
+                                        "\xC2\xBB",
+                                        "\xE2\x80\x9C",
+                                        "\xE2\x80\x9D",
+                                        "\xE2\x80\x9E",
+                                        "\xE2\x80\x98",
+                                        "\xE2\x80\x99",
+                                        "\xE2\x80\x9A",
+                                        "\xC2\xA0",
+                                        "\xE2\x80\xAF",
+                                        "\"",
+                                        "'",
+                                        "(",
+                                        "[",
+                                        " ",
+                                        "\t"};
+  std::string_view rest = text;
+  for (bool stripped = true; stripped;) {
+    stripped = false;
+    for (const char* o : openers)
+      if (rest.starts_with(o)) {
+        rest.remove_prefix(std::string_view(o).size());
+        stripped = true;
+      }
+  }
+  std::size_t end = rest.size();
+  for (std::string_view blank : {" ", "\t", "\xC2\xA0", "\xE2\x80\xAF"}) end = std::min(end, rest.find(blank));
+  std::string word;
+  icu::UnicodeString::fromUTF8(icu::StringPiece(rest.data(), static_cast<int32_t>(end)))
+      .toLower(icu::Locale::getRoot())
+      .toUTF8String(word);
+  return word;
+}
+
+// Rules for the writers' own questions, per language file: no question text twice, the right
+// answer not standing out as the longest option, and no single opening word for too many.
+void CheckAuthoring(const std::string& rel, const std::vector<Record>& recs, const std::set<std::string>& handIds,
+                    Findings& out) {
+  std::map<std::string, const Record*> texts;
+  std::map<std::string, std::size_t> firstWords;
+  std::size_t count = 0, longest = 0;
+  for (const Record& r : recs) {
+    if (!r.sound || !handIds.count(r.fields[kId])) continue;
+    ++count;
+    auto [it, fresh] = texts.emplace(r.fields[kQuestion], &r);
+    // The same text with the same answer is reported as a repeated question already.
+    if (!fresh && it->second->fields[kRight] != r.fields[kRight])
+      out.Error(At(rel, r.line), "question text " + Quote(r.fields[kQuestion]) + " is asked again (line " +
+                                     std::to_string(it->second->line) + "); a player cannot tell the two apart");
+    const std::size_t right = CodePoints(r.fields[kRight]);
+    if (right > CodePoints(r.fields[kWrong1]) && right > CodePoints(r.fields[kWrong2]) &&
+        right > CodePoints(r.fields[kWrong3]))
+      ++longest;
+    ++firstWords[FirstWord(r.fields[kQuestion])];
+  }
+  if (count == 0) return;
+  auto percent = [](std::size_t part, std::size_t all) { return std::to_string(part * 100 / all) + "%"; };
+  if (longest * 100 > count * kLongestRightAnswerPercent)
+    out.Error(rel, "the right answer is the longest option in " + std::to_string(longest) + " of " +
+                       std::to_string(count) + " hand-written questions (" + percent(longest, count) + ", at most " +
+                       std::to_string(kLongestRightAnswerPercent) + "%); length gives the answer away");
+  auto top = std::max_element(firstWords.begin(), firstWords.end(),
+                              [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (top->second * 4 > count)
+    out.Error(rel, "first word " + Quote(top->first) + " starts " + std::to_string(top->second) + " of " +
+                       std::to_string(count) + " hand-written questions (" + percent(top->second, count) +
+                       ", at most a quarter)");
+}
+
 using CategoryRecords = std::map<std::string, std::vector<Record>>;  // lang -> records
 
 CategoryRecords CheckCategoryQuestions(const fs::path& data, const std::string& cat, const ContentLists& lists,
-                                       Findings& out) {
+                                       const fs::path& content, Findings& out) {
   std::map<std::string, std::vector<Record>> byLang;
   for (std::string_view lang : kLanguages) {
     std::string rel = "CategoryDic/" + std::string(lang) + "_" + cat;
@@ -210,6 +333,7 @@ CategoryRecords CheckCategoryQuestions(const fs::path& data, const std::string& 
 
   for (auto& [lang, recs] : byLang) {
     std::string rel = "CategoryDic/" + lang + "_" + cat;
+    CheckAuthoring(rel, recs, HandWrittenIds(content, cat, lang), out);
     // One question asked twice: the same text with the same right answer.
     std::map<std::pair<std::string, std::string>, std::size_t> seen;
     for (const Record& r : recs) {
@@ -262,7 +386,11 @@ CategoryRecords CheckCategoryQuestions(const fs::path& data, const std::string& 
       return s;
     };
     if (!missing.empty() || !extra.empty()) {
-      std::string msg = "question ids differ from " + refRel + ":";
+      std::string msg;
+      if (recs.size() != ref.size())
+        msg = "holds " + std::to_string(recs.size()) + " questions where " + refRel + " holds " +
+              std::to_string(ref.size()) + "; ";
+      msg += "question ids differ from " + refRel + ":";
       if (!missing.empty()) msg += " missing " + list(missing) + ";";
       if (!extra.empty()) msg += " not in " + refLang + ": " + list(extra) + ";";
       msg.pop_back();
@@ -353,6 +481,41 @@ void CheckNameTables(const fs::path& content, Findings& out) {
   } catch (const std::exception& e) {
     out.Error(content.string(), std::string("cannot check the name tables: ") + e.what());
   }
+}
+
+// The names shown on the cards: one row per expert, one column per language, none empty.
+void CheckExpertNames(const fs::path& data, const std::map<std::string, std::string>& listed, Findings& out) {
+  const std::string rel = "Experts/names.tsv";
+  auto text = ReadFile(data / rel);
+  if (!text) {
+    out.Error(rel, "missing: the expert names of every language (the cards would show the keys)");
+    return;
+  }
+  std::vector<std::string> columns;
+  std::set<std::string> named;
+  for (auto& [number, line] : TableLines(*text)) {
+    auto f = SplitTabs(line);
+    const std::string at = At(rel, number);
+    if (columns.empty()) {
+      columns.assign(f.begin() + (f.empty() ? 0 : 1), f.end());
+      if (f.empty() || f[0] != "key" || columns != std::vector<std::string>(kLanguages.begin(), kLanguages.end())) {
+        out.Error(at, "the header must be key and the language codes, in the order of languages.tsv");
+        return;
+      }
+      continue;
+    }
+    if (f.size() != columns.size() + 1) {
+      out.Error(at, std::to_string(f.size()) + " fields where the header has " + std::to_string(columns.size() + 1));
+      continue;
+    }
+    if (!named.insert(f[0]).second) out.Error(at, "expert " + f[0] + " has two rows");
+    if (!listed.count(f[0])) out.Warn(at, "expert " + f[0] + " is in no expert list; the row is never shown");
+    for (std::size_t i = 1; i < f.size(); ++i)
+      if (f[i].empty() || f[i].front() == ' ' || f[i].back() == ' ' || !IsValidUtf8(f[i]))
+        out.Error(at, "expert " + f[0] + ", " + columns[i - 1] + ": empty, or starts or ends with a blank");
+  }
+  for (auto& [name, where] : listed)
+    if (!named.count(name)) out.Error(where, "expert " + name + " has no row in " + rel);
 }
 
 void CheckExperts(const fs::path& data, const std::set<std::string>& categories, Findings& out) {
@@ -458,6 +621,7 @@ void CheckExperts(const fs::path& data, const std::set<std::string>& categories,
     }
     if (count == 0) out.Error(rel, "lists no experts; a card draw of this quality would find nobody");
   }
+  CheckExpertNames(data, firstSeen, out);
 }
 
 const std::vector<std::string>& UnguardedIntKeys() {
@@ -693,33 +857,6 @@ void CheckSettingsJson(std::string_view text, const std::string& where, Findings
 
 namespace {
 
-std::vector<std::string> SplitTabs(std::string_view line) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= line.size(); ++i) {
-    if (i == line.size() || line[i] == '\t') {
-      out.emplace_back(line.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return out;
-}
-
-// The data lines of a small TAB-separated file, with their line numbers; # comments and blanks dropped.
-std::vector<std::pair<std::size_t, std::string_view>> TableLines(std::string_view text) {
-  std::vector<std::pair<std::size_t, std::string_view>> out;
-  std::size_t number = 0, start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    ++number;
-    if (!line.empty() && line.front() != '#') out.emplace_back(number, line);
-    start = end + 1;
-  }
-  return out;
-}
-
 // The markup and placeholders a translation must keep: {0}, <color=...>, </color>, <size=...>, </size>.
 std::vector<std::string> Marks(std::string_view text) {
   std::vector<std::string> out;
@@ -810,7 +947,7 @@ Findings CheckDataFolder(const fs::path& data, const fs::path& content) {
   std::map<std::string, std::map<std::string, std::pair<std::string, std::size_t>>> texts;
   for (const CategoryEntry& c : categories) {
     keys.insert(c.key);
-    CategoryRecords recs = CheckCategoryQuestions(data, c.key, lists, out);
+    CategoryRecords recs = CheckCategoryQuestions(data, c.key, lists, content, out);
     for (auto& [lang, rs] : recs)
       for (const Record& r : rs) {
         if (!r.sound) continue;

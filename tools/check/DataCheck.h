@@ -48,9 +48,16 @@ void CheckLanguageList(std::string_view text, const std::string& where, Findings
 void CheckUiTexts(std::string_view text, const std::string& where, Findings& out);
 // The whole packed data folder. With `content` (the content/ source folder) it also applies the
 // rules that need its lists: latin_in_cyrillic.txt, outdated_names.tsv, and the name tables of
-// geography/ and science/, none of whose lines may have stopped changing anything.
+// geography/ and science/, none of whose lines may have stopped changing anything, and the
+// writers' rules to the records of the hand-written question files (content/questions/): no
+// question text twice in a language, the right answer strictly the longest option in at most
+// 35%, no first word starting more than a quarter. Generated records are exempt: the generators
+// legitimately ask many questions in one form.
 Findings CheckDataFolder(const std::filesystem::path& data, const std::filesystem::path& content = {});
 
 inline constexpr int kFewQuestionsWarning = 20;
+// The share of a language's hand-written questions of a category whose right answer may be
+// strictly the longest option.
+inline constexpr int kLongestRightAnswerPercent = 35;
 
 }  // namespace qbtools
