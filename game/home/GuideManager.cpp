@@ -122,6 +122,7 @@ void GuideManager::ShowGuide(const std::string& key, Image* mask) {
         activemask->gameObject()->SetActive(false);
     }
     if (guideText) guideText->text = multiLangConst::GetValue(key);
+    if (guidemask) guidemask->raycastTarget = true;
     if (guideTips) guideTips->Show(guidemask);
     // The cut-out carries the shade itself, so the overlay under it only catches taps.
     if (mask && guidemask) {
@@ -131,6 +132,8 @@ void GuideManager::ShowGuide(const std::string& key, Image* mask) {
 }
 
 void GuideManager::HideGuide(float t) {
+    // The fading overlay no longer stands between the player and the question.
+    if (guidemask) guidemask->raycastTarget = false;
     if (guideTips) guideTips->Hide(guidemask, t);
 }
 

@@ -418,6 +418,11 @@ void GameControl::SaveFirstEnterLevel(int n) {
 
 void GameControl::ShowRatePanel() {
     if (MPlayerPrefs::HasKey("AlreadyRate") && MPlayerPrefs::GetInt("AlreadyRate") == 1) return;
+    // A lesson covers the panels: the prompt waits for it to end.
+    if (others_isGuide) {
+        CallLater("ShowRatePanel", 0.5f, [this] { ShowRatePanel(); });
+        return;
+    }
     int stored = GameCommon::level();
     for (int L : Loader::review_level) {
         if (L != stored || !IsFirstEnterLevel(L)) continue;
