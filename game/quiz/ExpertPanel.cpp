@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/FlurryMsg.h"
+#include "game/economy/ExpertItem.h"
 #include "game/economy/ExpertManager.h"
 #include "game/economy/SkillItem.h"
 #include "game/quiz/HelpPanel.h"
@@ -83,7 +84,7 @@ void ExpertPanel::UpdateList() {
 void SkillOption::Init(const ExpertRef& e, const std::string& category) {
     expert = e;
     if (!e) return;
-    if (name) name->text = e->name;
+    if (name) name->text = ExpertItem::DisplayName(e->name);
     if (expertHead) expertHead->sprite = ExpertManager::GetExpertIcon(e->name);
     skill = e->GetSkill(category);
     if (skillItem) skillItem->Init(skill, false);

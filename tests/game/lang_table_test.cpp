@@ -74,7 +74,7 @@ TEST(LangTable, ShippedExceptions) {
     EXPECT_EQ(v("it", "No"), "No");
     EXPECT_EQ(v("es", "No"), "No");
     EXPECT_EQ(v("en", "Get10"), "<color=#3a3733>Get </color><color=#bd2800>15</color>");
-    EXPECT_EQ(v("en", "Guide9"), "New hint is available!You can use it to delete two wrong answers!");
+    EXPECT_EQ(v("en", "Guide9"), "New hint is available! You can use it to delete two wrong answers!");
     EXPECT_EQ(v("ru", "loading"), "Загрузка");
     // The rest is translated: no other text is left in English outside the exceptions above.
     for (auto& key : multiLangConst::Keys()) {
