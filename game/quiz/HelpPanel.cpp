@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/multiLangConst.h"
 #include "game/economy/ExpertManager.h"
 #include "game/quiz/GameControl.h"
 #include "game/quiz/Option.h"
@@ -56,10 +57,9 @@ int HelpPanel::NamesFor(int s, int c) {
 
 std::string HelpPanel::Sentence(const std::vector<std::string>& n) {
     auto red = [](const std::string& t) { return "<color=#ff1f1f>" + t + "</color>"; };
-    if (n.size() == 3)
-        return "I believe the answer is one of " + red(n[0]) + "," + red(n[1]) + " or " + red(n[2]) + ".";
-    if (n.size() == 2) return "I believe the answer is either " + red(n[0]) + " or " + red(n[1]) + "!";
-    if (n.size() == 1) return "I believe the answer is " + red(n[0]) + "!";
+    if (n.size() == 3) return Format(multiLangConst::GetValue("Hint3"), red(n[0]), red(n[1]), red(n[2]));
+    if (n.size() == 2) return Format(multiLangConst::GetValue("Hint2"), red(n[0]), red(n[1]));
+    if (n.size() == 1) return Format(multiLangConst::GetValue("Hint1"), red(n[0]));
     return "";
 }
 
