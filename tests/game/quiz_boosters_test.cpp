@@ -4,10 +4,13 @@
 
 #include <set>
 
+#include "engine/input/Input.h"
 #include "game/core/GameCommon.h"
 #include "game/core/MPlayerPrefs.h"
 #include "game/economy/ExpertManager.h"
+#include "game/economy/SkillItem.h"
 #include "game/home/GuideManager.h"
+#include "game/home/Tips.h"
 #include "game/quiz/ExpertCaller.h"
 #include "game/quiz/ExpertPanel.h"
 #include "game/quiz/HelpPanel.h"
@@ -287,6 +290,95 @@ TEST_F(BoosterTest, TheExpertLessonIsPassedOverWithoutSomeoneToAskAndUsedBooster
     guide->ShowGuide();
     EXPECT_EQ(store.GetInt("Guide_Step"), 5);
     EXPECT_EQ(guide->running, 0);
+}
+
+TEST_F(BoosterTest, APassedOverExpertLessonShowsItsBubbleOnceTheButtonIsThereAndMovesNoCounter) {
+    AddExpert("Five", Quality::high, 1, 5);
+    MakeExpertUi();
+    GuideManager* guide;
+    {
+        BuildScope scope;
+        guide = GameObject::Create("GuideManager")->AddComponent<GuideManager>();
+        guide->expertBtn = caller->gameObject();
+    }
+    store.SetInt("Guide_Step", 5);
+    Begin();
+    guide->ShowGuide();
+    EXPECT_EQ(guide->running, 10);
+    StepSeconds(0.5);
+    gc->RemoveTwoOption(30);
+    EXPECT_FALSE(gc->wasRemove);  // only the booster the lesson asks for
+    caller->OnClickHelp();
+    StepSeconds(0.1);
+    EXPECT_EQ(guide->running, 0);
+    EXPECT_EQ(store.GetInt("Guide_Step"), 5);
+    EXPECT_EQ(store.GetInt("FirstExpertBtn"), 1);
+}
+
+TEST_F(BoosterTest, TheRulesLessonMirrorsOnlyItsFirstBubbleAndHoldsTheClockUntilTheLastTap) {
+    GuideManager* guide;
+    Tips* tips;
+    {
+        BuildScope scope;
+        auto* root = GameObject::Create("GuideManager");
+        guide = root->AddComponent<GuideManager>();
+        guide->guidemask = GameObject::Create("guidemask", root)->AddComponent<Image>();
+        tips = GameObject::Create("guideTips", root)->AddComponent<Tips>();
+        tips->head = GameObject::Create("head", tips->gameObject())->AddComponent<Image>();
+        tips->frame = GameObject::Create("frame", tips->gameObject())->AddComponent<Image>();
+        tips->tipsText = GameObject::Create("guideText", tips->frame->gameObject())->AddComponent<Text>();
+        guide->guideTips = tips;
+        guide->guideText = tips->tipsText;
+    }
+    Begin();
+    guide->Step1();
+    StepSeconds(0.1);
+    EXPECT_EQ(tips->head->transform()->localScale.x, -1);
+    EXPECT_EQ(tips->tipsText->transform()->localScale.x, -1);  // under the mirrored frame: reads right
+    StepSeconds(3);
+    EXPECT_EQ(gc->targetTime, 30);
+    const char* next[] = {"Guide5", "Guide6", "Guide7"};
+    for (const char* key : next) {
+        engine->input().QueueKey(KeyCode::Space);
+        StepSeconds(0.1);
+        EXPECT_EQ(tips->tipsText->text, multiLangConst::GetValue(key));
+        EXPECT_EQ(tips->head->transform()->localScale.x, 1);
+    }
+    EXPECT_EQ(store.GetInt("Guide_Step"), 1);
+    engine->input().QueueKey(KeyCode::Space);
+    StepSeconds(0.1);
+    EXPECT_EQ(store.GetInt("Guide_Step"), 2);
+    EXPECT_FALSE(gc->timePause());
+    EXPECT_FALSE(gc->others_isGuide);
+}
+
+TEST_F(BoosterTest, SkillRowShowsASlotPerReachableStarAndFillsTheEarnedOnes) {
+    SkillItem* item;
+    {
+        BuildScope scope;
+        item = GameObject::Create("SkillItem")->AddComponent<SkillItem>();
+        for (int i = 0; i < SkillItem::kSlots; ++i) {
+            auto* slot = GameObject::Create("Star" + std::to_string(i), item->gameObject());
+            GameObject::Create("Full", slot);
+            item->stars.push_back(slot);
+        }
+    }
+    struct Case {
+        int level, maxlevel, slots, filled;
+    } cases[] = {{0, 1, 1, 0}, {2, 4, 4, 2}, {5, 5, 5, 5}, {3, 7, 5, 3}};
+    for (const Case& c : cases) {
+        Skill skill{"Quiz", c.level, c.maxlevel};
+        item->Init(&skill, false);
+        int slots = 0, filled = 0;
+        for (GameObject* slot : item->stars) {
+            slots += slot->activeSelf();
+            filled += slot->activeSelf() && slot->GetChild(0)->activeSelf();
+        }
+        EXPECT_EQ(slots, c.slots) << c.level << "/" << c.maxlevel;
+        EXPECT_EQ(filled, c.filled) << c.level << "/" << c.maxlevel;
+    }
+    item->Init(nullptr, false);
+    for (GameObject* slot : item->stars) EXPECT_FALSE(slot->activeSelf());
 }
 
 }  // namespace
