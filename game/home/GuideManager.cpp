@@ -15,6 +15,7 @@
 #include "game/core/multiLangConst.h"
 #include "game/economy/CoinPanel.h"
 #include "game/home/Tips.h"
+#include "game/quiz/BoosterBar.h"
 #include "game/quiz/Clock.h"
 #include "game/quiz/ExpertCaller.h"
 #include "game/quiz/ExpertPanel.h"
@@ -275,6 +276,8 @@ Routine GuideManager::BoosterRoutine(int program, GameObject* btn, std::string b
     PlaceContainer(310);
     HideBoosters(false);
     co_await Seconds(0.35);
+    BoosterBar* bar = buttonParent ? buttonParent->GetComponent<BoosterBar>() : nullptr;
+    if (bar) bar->autoLayout = false;
     for (GameObject* b : shown)
         if (b) b->SetActive(true);
     if (btn) btn->SetActive(true);
@@ -285,6 +288,7 @@ Routine GuideManager::BoosterRoutine(int program, GameObject* btn, std::string b
     ClearCutout();
     if (nextStep > 0) SetGuideStep(nextStep);
     PutBack(btn);
+    if (bar) bar->autoLayout = true;
     HideGuide(0.2f);
     SetGuiding(false);
     ShowBoosters();

@@ -33,6 +33,7 @@
 #include "game/home/CutAnim.h"
 #include "game/home/RollingItem.h"
 #include "game/home/RollingPanel.h"
+#include "game/quiz/BoosterBar.h"
 #include "game/quiz/Clock.h"
 #include "game/quiz/ExpertCaller.h"
 #include "game/quiz/FailTextAnim.h"
@@ -385,6 +386,8 @@ void BuildGameScene(Scene&) {
     Tap(ad, [] {
         if (GameControl::single) GameControl::single->WacthAds();
     });
+    auto* bar = buttons->AddComponent<BoosterBar>();
+    bar->items = {del, reset, expert};
     gc->deleteBtn = del;
     gc->resetbtn = reset;
     gc->adbtn = ad->GetComponent<Image>();
