@@ -25,6 +25,7 @@
 #include "game/core/Loader.h"
 #include "game/core/MPlayerPrefs.h"
 #include "game/core/Settings.h"
+#include "game/economy/EnergyPanel.h"
 #include "game/quiz/Clock.h"
 #include "game/quiz/FailTextAnim.h"
 #include "game/quiz/LevelPacing.h"
@@ -417,6 +418,11 @@ void GameControl::SaveFirstEnterLevel(int n) {
 
 void GameControl::ShowRatePanel() {
     if (MPlayerPrefs::HasKey("AlreadyRate") && MPlayerPrefs::GetInt("AlreadyRate") == 1) return;
+    // A lesson covers the panels: the prompt waits for it to end.
+    if (others_isGuide) {
+        CallLater("ShowRatePanel", 0.5f, [this] { ShowRatePanel(); });
+        return;
+    }
     int stored = GameCommon::level();
     for (int L : Loader::review_level) {
         if (L != stored || !IsFirstEnterLevel(L)) continue;
@@ -453,6 +459,87 @@ void GameControl::WacthAds() {
 void GameControl::Back() {
     if (PanelManager::single) PanelManager::single->OpenPausePanel();
     PlayClick();
+}
+
+// ---- boosters ----
+
+bool GameControl::BoosterAllowed(const std::string& booster) const {
+    if (isAnswered) return false;
+    if (PanelManager::single && PanelManager::single->activePanel) return false;
+    if (others_isGuide && guideBooster != booster) return false;
+    return true;
+}
+
+bool GameControl::CanPayBooster(const std::string& freeKey, int price) {
+    if (!MPlayerPrefs::HasKey(freeKey) || GameCommon::energy() >= price) return true;
+    OpenShopEnergy();
+    return false;
+}
+
+void GameControl::PayBooster(const std::string& freeKey, int price) {
+    if (!MPlayerPrefs::HasKey(freeKey)) {
+        MPlayerPrefs::SetInt(freeKey, 1);
+        return;
+    }
+    if (EnergyPanel::single) EnergyPanel::single->SpendEnergy(price);
+    else GameCommon::AddEnergy(-price);
+}
+
+void GameControl::OpenShopEnergy() {
+    Log::Info("open shop energy");
+    GameEvents::ShopPageRequested.Emit(ShopPage::Energy);
+    if (PanelManager::single && PanelManager::single->shopPanel) PanelManager::single->OpenShopPanel();
+}
+
+void GameControl::RemoveTwoOption(int price) {
+    if (!isStart) {
+        Log::Info("not start until");
+        return;
+    }
+    // A spent booster does nothing, and so never sends the player to the shop.
+    if (wasRemove || !BoosterAllowed("delete")) return;
+    if (!CanPayBooster("FirstDeleteBtn", price)) return;
+    wasRemove = true;
+    if (deleteBtn)
+        if (auto* c = deleteBtn->GetComponent<ButtonColor>()) c->SetGrey();
+    std::vector<Option*> wrong;
+    Option* right = nullptr;
+    for (Option* o : OptionsList) {
+        if (!o) continue;
+        if (o->option == answer() && !right) right = o;
+        else wrong.push_back(o);
+    }
+    if (right) Log::Info(right->option);
+    if (!wrong.empty()) {
+        int keep = Rng().Range(0, int(wrong.size()));
+        for (int k = 0; k < int(wrong.size()); ++k)
+            if (k != keep) wrong[k]->SetShownNow(false);
+    }
+    PayBooster("FirstDeleteBtn", price);
+    PlayClick();
+    FlurryMsg::Report_UseBoostDelete(category, questID);
+}
+
+void GameControl::ChangeQuestion(int price) {
+    if (!isStart) {
+        Log::Info("not start until");
+        return;
+    }
+    if (wasChanged || !BoosterAllowed("reset")) return;
+    if (!CanPayBooster("FirstResetBtn", price)) return;
+    ReadQuestion();
+    wasChanged = true;
+    if (resetbtn)
+        if (auto* c = resetbtn->GetComponent<ButtonColor>()) c->SetGrey();
+    PlayClick();
+    PayBooster("FirstResetBtn", price);
+    FlurryMsg::Report_UseBoostChange(category, questID);
+}
+
+void GameControl::ExpertHelp(const std::vector<int>& indexes) {
+    FlurryMsg::Report_UseBoostExpert(category, questID);
+    for (int i : indexes)
+        if (i >= 0 && i < 4 && OptionsList[i]) OptionsList[i]->SetMark(true);
 }
 
 // ---- text measurement ----

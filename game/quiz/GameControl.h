@@ -50,6 +50,9 @@ public:
     ClockPause clockPause;
     bool wasRemove = false;
     bool wasChanged = false;
+    // While a tutorial program runs, the one booster it asks for ("delete", "reset", "expert"),
+    // or empty: the others stay inert until it ends.
+    std::string guideBooster;
 
     // Layout references.
     Text* questionJindu = nullptr;
@@ -97,6 +100,20 @@ public:
     void SetQuestionImage(const std::string& name);
     void ShowGuide();
     void ShowRatePanel();
+
+    // Boosters.
+    void RemoveTwoOption(int price);
+    void ChangeQuestion(int price);
+    // Marks the named answer buttons (screen positions 0..3).
+    void ExpertHelp(const std::vector<int>& indexes);
+    // Whether a booster may act now: not during the reveal, a panel, or another tutorial step.
+    bool BoosterAllowed(const std::string& booster) const;
+    // Free while `freeKey` is absent (storing it), else the price in energy. False when short:
+    // the shop's energy page is asked for and nothing is spent.
+    static bool CanPayBooster(const std::string& freeKey, int price);
+    static void PayBooster(const std::string& freeKey, int price);
+    // Too little energy for a booster: the shop on its energy offer.
+    static void OpenShopEnergy();
 
     static bool IsFirstEnterLevel(int n);
     static void SaveFirstEnterLevel(int n);

@@ -3,6 +3,7 @@
 // category wheel and the pause panel. Layout only: behaviours get their references here.
 #include "game/scenes/GameScene.h"
 #include "game/scenes/FailPanelLayout.h"
+#include "game/scenes/GuideLayout.h"
 #include "game/scenes/SuccessPanelLayout.h"
 
 #include <memory>
@@ -14,12 +15,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameCommon.h"
+#include "game/core/Loader.h"
 #include "game/core/PriceBinders.h"
 #include "game/core/multiLangConst.h"
 #include "game/economy/CoinPanel.h"
@@ -30,7 +33,9 @@
 #include "game/home/CutAnim.h"
 #include "game/home/RollingItem.h"
 #include "game/home/RollingPanel.h"
+#include "game/quiz/BoosterBar.h"
 #include "game/quiz/Clock.h"
+#include "game/quiz/ExpertCaller.h"
 #include "game/quiz/FailTextAnim.h"
 #include "game/quiz/GameControl.h"
 #include "game/quiz/GameLayout.h"
@@ -75,7 +80,7 @@ Option* MakeOption(int k, GameObject* parent, float y, const SpritePtr& blue, co
         auto* o = label->AddComponent<Outline>();
         o->effectDistance = i == 0 ? Vec2{3, -3} : Vec2{-2, 2};
     }
-    auto* mark = Node("hintMark", go, 395, 8, 84, 84);
+    auto* mark = Node("Mark" + std::to_string(k), go, 395, 8, 84, 84);
     Picture(mark, Art("UI/hint_mark"), kAlarm);
     mark->SetActive(false);
     opt->hintMark = mark;
@@ -174,7 +179,9 @@ RollingPanel* MakeWheel(GameObject* parent) {
     wheel->light2 = LightStrips("light2", go, "UI/wheel_lights_b");
     wheel->light2->SetActive(false);
 
-    for (int k = 0; k < 3; ++k) wheel->items.push_back(MakeSlot(k, go, -300.f + 300.f * k));
+    // The slots share a container so the tutorial can lift them above its overlay together.
+    auto* slots = Node("rollItems", go, 0, 0, 1000, 1400);
+    for (int k = 0; k < 3; ++k) wheel->items.push_back(MakeSlot(k, slots, -300.f + 300.f * k));
 
     auto* next = Node("nextCategory", go, 0, -300, 860, 120);
     wheel->nextCategory = Label(next, "", 38, kInk);
@@ -260,6 +267,7 @@ void BuildGameScene(Scene&) {
     auto* normalLayers = FullScreen("NormalLayers", canvasObject);
     auto* mask = FullScreen("Mask", canvasObject);
     auto* panels = FullScreen("Panels", canvasObject);
+    auto* guideLayer = FullScreen("GuideLayer", canvasObject);
     auto* highLayers = FullScreen("HighLayers", canvasObject);
     auto* hidden = FullScreen("HideLayers", canvasObject);
     hidden->SetActive(false);
@@ -358,14 +366,28 @@ void BuildGameScene(Scene&) {
     Greyable(del, "UI/booster_remove", "UI/booster_remove_grey");
     auto* reset = Booster<ChangeCoins>("resetBtn", buttons, 0, "UI/booster_change");
     Greyable(reset, "UI/booster_change", "UI/booster_change_grey");
+    const int removePrice = Loader::remove_coins, changePrice = Loader::change_coins;
+    Tap(del, [removePrice] {
+        Log::Info("Click Button");
+        if (GameControl::single) GameControl::single->RemoveTwoOption(removePrice);
+    });
+    Tap(reset, [changePrice] {
+        Log::Info("Click Button");
+        if (GameControl::single) GameControl::single->ChangeQuestion(changePrice);
+    });
     auto* expert = Booster<ExpertCoins>("ExpertCaller", buttons, 280, "UI/booster_expert");
-    Greyable(expert, "UI/booster_expert", "UI/booster_expert_grey");
+    auto* caller = expert->AddComponent<ExpertCaller>();
+    caller->btn = expert->GetComponent<Image>();
+    caller->normal = Art("UI/booster_expert");
+    caller->grey = Art("UI/booster_expert_grey");
     // The video bonus sits apart at the edge, smaller: it comes and goes with the ad fill.
     auto* ad = Booster("adbtn", buttons, 452, "UI/booster_video");
     ad->transform()->SetSize(150, 150);
     Tap(ad, [] {
         if (GameControl::single) GameControl::single->WacthAds();
     });
+    auto* bar = buttons->AddComponent<BoosterBar>();
+    bar->items = {del, reset, expert};
     gc->deleteBtn = del;
     gc->resetbtn = reset;
     gc->adbtn = ad->GetComponent<Image>();
@@ -384,6 +406,9 @@ void BuildGameScene(Scene&) {
     FailLayout failUi = BuildFailLayout({quiz, panels, normalLayers, highLayers, hidden, buttons});
     gc->rankPoint = BuildSuccessPanel(panels, quiz).rankPoint;
     Panel* ratePanel = MakeRatePanel(panels);
+    ExpertPanelsLayout expertUi = BuildExpertPanels(panels);
+    BuildGuide(guideLayer, {progress, wheel->gameObject(), wheel->gameObject()->Find("rollItems"),
+                            wheel->gameObject()->Find("Rerolling"), del, reset, expert, buttons, ad});
 
     auto* managerObj = GameObject::Create("PanelManager");
     auto* manager = managerObj->AddComponent<PanelManager>();
@@ -392,6 +417,8 @@ void BuildGameScene(Scene&) {
     manager->pausePanel = pausePanel;
     manager->failPanel = failUi.failPanel;
     manager->ratePanel = ratePanel;
+    manager->expertPanel = expertUi.expertPanel;
+    manager->helpPanel = expertUi.helpPanel;
     manager->isGuide = [] { return GameControl::single && GameControl::single->others_isGuide; };
 }
 

@@ -1,5 +1,8 @@
 # The two continues after wrong answers: the free one, which restarts its 15-minute recharge,
 # then one paid in energy; each reads a fresh question for the same position in the level.
+# This player is past the tutorials (guide_*.qbs play them).
+store set Guide_Roll_Step int 3
+store set Guide_Step int 5
 until-log "Scene activated: Game" 20
 until-visible RollingPanel 1
 wait 2.2

@@ -1,5 +1,8 @@
 # Giving up: the try-again / home buttons replace the options; try again pays the level price
 # and spins the wheel again for the same level; home leaves for the home screen.
+# This player is past the tutorials (guide_*.qbs play them).
+store set Guide_Roll_Step int 3
+store set Guide_Step int 5
 until-log "Scene activated: Game" 20
 until-visible RollingPanel 1
 wait 2.2

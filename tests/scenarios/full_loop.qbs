@@ -1,5 +1,8 @@
 # A returning player's whole loop: home, Play, a cleared level, home again behind the curtain, then
 # the settings: music and sound off, the language switched to French and the home texts following.
+# This player is past the tutorials (guide_*.qbs play them).
+store set Guide_Roll_Step int 3
+store set Guide_Step int 5
 store set StartVersion string 1.0.0
 store set InitSetCoins int 1
 store set "Total Coin" int 100

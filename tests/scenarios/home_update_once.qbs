@@ -1,5 +1,8 @@
 # An optional update: the reminder shows on the first entry to the home screen only; coming back
 # from the quiz through the pause panel does not show it again.
+# This player is past the tutorials (guide_*.qbs play them).
+store set Guide_Roll_Step int 3
+store set Guide_Step int 5
 store set StartVersion string 1.0.0
 store set InitSetCoins int 1
 store set "Total Coin" int 50

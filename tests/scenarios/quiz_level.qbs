@@ -1,5 +1,8 @@
 # A new player's first level: the wheel deals three categories, a tap on the first slot after
 # the spin starts the level, three right answers clear it.
+# This player is past the tutorials (guide_*.qbs play them).
+store set Guide_Roll_Step int 3
+store set Guide_Step int 5
 until-log "Scene activated: Game" 20
 until-visible RollingPanel 1
 expect text title "Level 1"

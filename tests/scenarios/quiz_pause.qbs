@@ -1,5 +1,8 @@
 # The wheel's close button is refused while it spins, then stacks the pause panel over the wheel;
 # Back during a question opens the pause panel and holds the clock; resume lets it run again.
+# This player is past the tutorials (guide_*.qbs play them).
+store set Guide_Roll_Step int 3
+store set Guide_Step int 5
 until-log "Scene activated: Game" 20
 until-visible RollingPanel 1
 wait 1

@@ -1,4 +1,7 @@
 # A level listed in review_level prompts for a rating once; the full rating opens the store page.
+# This player is past the tutorials (guide_*.qbs play them).
+store set Guide_Roll_Step int 3
+store set Guide_Step int 5
 store set PlayingLevel int 5
 until-visible RollingItem0 20
 wait 2.5

@@ -1,4 +1,7 @@
 # Taps while the options are still growing in are refused; the first tap after the reveal counts.
+# This player is past the tutorials (guide_*.qbs play them).
+store set Guide_Roll_Step int 3
+store set Guide_Step int 5
 until-log "Scene activated: Game" 20
 until-visible RollingPanel 1
 wait 2.2

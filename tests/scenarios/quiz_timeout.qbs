@@ -1,5 +1,8 @@
 # Nobody answers: the clock shows 30 for its first second, counts down to 0, the time-up caption
 # drops in with the right option revealed and the fail panel is asked for 2 s later.
+# This player is past the tutorials (guide_*.qbs play them).
+store set Guide_Roll_Step int 3
+store set Guide_Step int 5
 until-log "Scene activated: Game" 20
 until-visible RollingPanel 1
 wait 2.2

@@ -1,5 +1,8 @@
 # A wrong answer: the right option is revealed beside the wrong one, and the fail panel is
 # asked for 2 s later; further taps do nothing.
+# This player is past the tutorials (guide_*.qbs play them).
+store set Guide_Roll_Step int 3
+store set Guide_Step int 5
 until-log "Scene activated: Game" 20
 until-visible RollingPanel 1
 wait 2.2

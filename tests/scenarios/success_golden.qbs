@@ -1,5 +1,8 @@
 # Level 10 cleared: the golden box bar fills, the box waits for a second tap, opens to two expert
 # cards, and pays 50 coins on top of the level's coins before Next is offered.
+# This player is past the tutorials (guide_*.qbs play them).
+store set Guide_Roll_Step int 3
+store set Guide_Step int 5
 until-log "Scene activated: Game" 20
 store set PlayingLevel int 10
 until-visible RollingPanel 1

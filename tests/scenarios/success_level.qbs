@@ -1,6 +1,9 @@
 # An ordinary cleared level: the success panel opens over the quiz, the pass box waits for a tap,
 # the tap draws the multiplier, the coins arrive with the golden box bar, and Next pays the next
 # level and brings the wheel back.
+# This player is past the tutorials (guide_*.qbs play them).
+store set Guide_Roll_Step int 3
+store set Guide_Step int 5
 until-log "Scene activated: Game" 20
 store set PlayingLevel int 4
 until-visible RollingPanel 1
