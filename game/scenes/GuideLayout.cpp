@@ -27,9 +27,9 @@ std::vector<SpritePtr> QualityFrames() {
 // A portrait inside its quality frame; returns {frame, portrait}.
 std::pair<Image*, Image*> Portrait(GameObject* parent, float x, float y, float size) {
     auto* frameObj = Node("qulityImg", parent, x, y, size, size * 1.25f);
-    auto* frame = Picture(frameObj, Art("UI/card_frame_low"), Color::Hex(0xC6CCD6));
+    auto* frame = Picture(frameObj, Art("UI/card_frame_low"), kGrey);
     auto* headObj = Node("expertHead", frameObj, 0, size * 0.08f, size * 0.8f, size * 0.8f);
-    auto* head = Picture(headObj, nullptr, Color::Hex(0xEEF2FB));
+    auto* head = Picture(headObj, nullptr, kMist);
     head->preserveAspect = true;
     frame->raycastTarget = head->raycastTarget = false;
     return {frame, head};
@@ -40,7 +40,7 @@ SkillItem* Stars(GameObject* parent, float x, float y) {
     auto* item = go->AddComponent<SkillItem>();
     for (int i = 0; i < SkillItem::kSlots; ++i) {
         auto* slot = Node("Star" + std::to_string(i), go, -120.f + 60.f * i, 0, 56, 56);
-        Picture(slot, Art("UI/star_empty"), Color::Hex(0xC6CCD6));
+        Picture(slot, Art("UI/star_empty"), kGrey);
         auto* full = Node("Full", slot, 0, 0, 56, 56);
         Picture(full, Art("UI/star_full"), kGold);
         item->stars.push_back(slot);
@@ -52,7 +52,7 @@ SkillOption* Row(GameObject* parent) {
     BuildScope scope;
     auto* go = Node("SkillOption", parent, 0, 0, 820, 190);
     go->transform()->SetAnchors({0.5f, 1}, {0.5f, 1});
-    Picture(go, Sliced("UI/panel_small", 56, 56, 56, 64), Color::Hex(0xFCEBCF), true);
+    Picture(go, Sliced("UI/panel_small", 56, 56, 56, 64), kSand, true);
     auto* row = go->AddComponent<SkillOption>();
     auto [frame, head] = Portrait(go, -320, 0, 130);
     row->qulityImg = frame;
@@ -67,9 +67,9 @@ SkillOption* Row(GameObject* parent) {
     auto* type = Node("type", go, 330, 0, 96, 96);
     row->usedSpr = Art("UI/light_off");
     row->unusedSpr = Art("UI/light_on");
-    row->type = Picture(type, row->unusedSpr, Color::Hex(0x5CCB3E));
+    row->type = Picture(type, row->unusedSpr, kGreen);
     auto* cover = Node("mask", go, 0, 0, 820, 190);
-    auto* shade = Picture(cover, Sliced("UI/panel_small", 56, 56, 56, 64), Color::Hex(0x2A1B5C));
+    auto* shade = Picture(cover, Sliced("UI/panel_small", 56, 56, 56, 64), kInk);
     shade->color = Color(0.16f, 0.1f, 0.36f, 0.6f);
     auto* lock = Node("Lock", cover, 330, 0, 96, 96);
     Picture(lock, Art("UI/lock"), Color::White());
@@ -112,9 +112,9 @@ ExpertPanelsLayout BuildExpertPanels(GameObject* panels) {
     auto* frame = Node("Frame", go, 0, 0, 940, 1320);
     Picture(frame, Sliced("UI/panel_dialog", 96, 96, 96, 112), kCream, true);
     auto* ribbon = Node("Ribbon", go, 0, 640, 560, 170);
-    Picture(ribbon, Sliced("UI/ribbon", 160, 0, 160, 0), Color::Hex(0xA46BF5));
+    Picture(ribbon, Sliced("UI/ribbon", 160, 0, 160, 0), kPurple);
     auto* icon = Node("Icon", ribbon, 0, 16, 130, 130);
-    Picture(icon, Art("UI/booster_expert"), Color::Hex(0xA46BF5));
+    Picture(icon, Art("UI/booster_expert"), kPurple);
     auto* view = Node("list", go, 0, -40, 860, 1140);
     view->AddComponent<RectMask2D>();
     auto* scroll = view->AddComponent<ScrollRect>();
@@ -127,7 +127,7 @@ ExpertPanelsLayout BuildExpertPanels(GameObject* panels) {
     panel->list = content;
     panel->optionpref = [](GameObject* parent) { return Row(parent); };
     auto* close = Node("CloseExpertPanel", go, 410, 600, 120, 120);
-    Picture(close, Art("UI/btn_close"), Color::Hex(0xF5554A), true);
+    Picture(close, Art("UI/btn_close"), kRed, true);
     Tap(close, [] {
         if (ExpertPanel::single) ExpertPanel::single->Close();
     });
@@ -143,14 +143,14 @@ ExpertPanelsLayout BuildExpertPanels(GameObject* panels) {
     help->expertHead = head;
     help->qulitySpr = QualityFrames();
     auto* bubble = Node("Bubble", hp, 0, -170, 800, 300);
-    Picture(bubble, Sliced("UI/panel_small", 56, 56, 56, 64), Color::Hex(0xFCEBCF));
+    Picture(bubble, Sliced("UI/panel_small", 56, 56, 56, 64), kSand);
     auto* hint = Node("hintText", bubble, 0, 0, 740, 260);
     help->hintText = Label(hint, "", 46, kInk);
     help->hintText->bestFit = true;
     help->hintText->minSize = 26;
     help->hintText->maxSize = 46;
     auto* hclose = Node("CloseHelpPanel", hp, 380, 320, 120, 120);
-    Picture(hclose, Art("UI/btn_close"), Color::Hex(0xF5554A), true);
+    Picture(hclose, Art("UI/btn_close"), kRed, true);
     Tap(hclose, [] {
         if (HelpPanel::single) HelpPanel::single->Close();
     });
@@ -175,7 +175,7 @@ GuideManager* BuildGuide(GameObject* parent, const GuideTargets& t) {
     // Pivots outside their own rects, so a mirrored scale swaps the sides around the middle.
     auto* headObj = Node("head", tipsObj, -400, -40, 300, 350);
     headObj->transform()->pivot = {0.5f + 340.f / 300.f, 0.5f};
-    tips->head = Picture(headObj, Art("UI/speaker"), Color::Hex(0x7FD1FF));
+    tips->head = Picture(headObj, Art("UI/speaker"), kIce);
     auto* frameObj = Node("frame", tipsObj, 400, 40, 720, 300);
     frameObj->transform()->pivot = {0.5f - 140.f / 720.f, 0.5f};
     tips->frame = Picture(frameObj, Sliced("UI/speech_bubble", 200, 60, 60, 130), Color::White());

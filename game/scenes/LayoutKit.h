@@ -44,6 +44,7 @@ inline const Color kSlate = Color::Hex(0x8FA4CC);
 inline const Color kViolet = Color::Hex(0x7C3FE0);
 inline const Color kLeaf = Color::Hex(0x6BD66B);
 inline const Color kAzure = Color::Hex(0x5AB8FF);
+inline const Color kIce = Color::Hex(0x7FD1FF);
 inline const Color kIndigo = Color::Hex(0x2B2F77);
 inline const Color kDeepNavy = Color::Hex(0x1B1D4A);
 
