@@ -8,7 +8,10 @@ set -u
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-returning='store set StartVersion string 1.0.0
+# A player past the tutorials (guide_tutorials.qbs plays them).
+returning='store set Guide_Roll_Step int 3
+store set Guide_Step int 5
+store set StartVersion string 1.0.0
 store set InitSetCoins int 1
 store set "Total Coin" int 100
 until-log "Scene activated: Start" 12

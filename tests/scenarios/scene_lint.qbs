@@ -1,4 +1,7 @@
 # Every scene as a player first meets it: all its art found, every tap target inside the canvas.
+# A player past the tutorials (guide_tutorials.qbs plays them).
+store set Guide_Roll_Step int 3
+store set Guide_Step int 5
 store set StartVersion string 1.0.0
 store set InitSetCoins int 1
 store set "Total Coin" int 100
