@@ -215,18 +215,31 @@ int RunApp(int argc, char** argv, GameSetup setup) {
         return 2;
     }
     int status = 0;
+    int listener = 0;
+    // Listening before anything is opened: the store's and the private folder's recoveries are
+    // written while the context is made.
+    AppContext* raw = nullptr;
+    std::vector<std::string> early;
+    std::vector<std::pair<LogLevel, std::string>> earlyProblems;
     try {
-        auto ctx = MakeContext(*opts);
-        AppContext* raw = ctx.get();
-        int listener = Log::AddListener([raw](LogLevel level, const std::string& text) {
-            double t = raw->engine ? raw->engine->time().realtimeSinceStartup : 0.0;
+        listener = Log::AddListener([&raw, &early, &earlyProblems](LogLevel level, const std::string& text) {
+            double t = raw && raw->engine ? raw->engine->time().realtimeSinceStartup : 0.0;
             char head[48];
             std::snprintf(head, sizeof head, "t=%.3f %s ", t, LogLevelName(level));
             std::string line = head + text;
-            raw->logLines.push_back(line);
+            if (raw) {
+                raw->logLines.push_back(line);
+            } else {
+                early.push_back(line);
+                if (level != LogLevel::Log) earlyProblems.emplace_back(level, text);
+            }
             std::fwrite(line.data(), 1, line.size(), stdout);
             std::fputc('\n', stdout);
         });
+        auto ctx = MakeContext(*opts);
+        ctx->logLines = std::move(early);
+        ctx->startupProblems = std::move(earlyProblems);
+        raw = ctx.get();
         InstallFrontEnd(*ctx, !opts->headless);
         if (opts->demo) {
             RegisterGallery(*ctx->engine);
@@ -246,9 +259,11 @@ int RunApp(int argc, char** argv, GameSetup setup) {
         Log::RemoveListener(listener);
         std::fflush(stdout);
     } catch (const std::exception& ex) {
+        Log::RemoveListener(listener);
         std::cerr << "quizbox: stopped abnormally: " << ex.what() << "\n";
         return 3;
     } catch (...) {
+        Log::RemoveListener(listener);
         std::cerr << "quizbox: stopped abnormally\n";
         return 3;
     }

@@ -206,9 +206,9 @@ std::shared_ptr<Expert> ExpertManager::LoadShipped(const std::string& name) {
 
 std::shared_ptr<Expert> ExpertManager::LoadSaved(const std::string& file, const std::string& expectedName,
                                                  std::string& error) {
-    auto bytes = Assets::ReadFile(file);
+    auto bytes = Assets::ReadFile(file, Expert::kMaxFileBytes);
     if (!bytes) {
-        error = "cannot be read";
+        error = "cannot be read or is bigger than " + std::to_string(Expert::kMaxFileBytes) + " bytes";
         return nullptr;
     }
     auto e = std::make_shared<Expert>();
