@@ -75,6 +75,9 @@ struct AppContext {
 
 using GameSetup = std::function<void(Engine&, AppContext&)>;
 
+// SIGTERM or SIGINT arrived (0 if not): every loop stops at the next frame and the store is flushed.
+int StopSignal();
+
 int RunApp(int argc, char** argv, GameSetup setup);
 
 // Headless scenario driver: runs the script and returns the exit status of the driver contract.
