@@ -66,6 +66,37 @@ std::string CheckPng(const uint8_t* d, size_t n) {
     }
 }
 
+bool IsJpeg(const uint8_t* d, size_t n) { return n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF; }
+
+// The frame header's size, before the decoder allocates for it; markers must stay in the buffer.
+std::string CheckJpeg(const uint8_t* d, size_t n) {
+    size_t pos = 2;
+    while (pos + 4 <= n) {
+        if (d[pos] != 0xFF) return "JPEG marker expected at byte " + std::to_string(pos);
+        const uint8_t marker = d[pos + 1];
+        if (marker == 0xFF) {
+            ++pos;  // fill byte
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            pos += 2;
+            continue;
+        }
+        const size_t len = size_t(d[pos + 2]) << 8 | d[pos + 3];
+        if (len < 2 || len > n - pos - 2) return "JPEG segment at byte " + std::to_string(pos) + " runs past the end";
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (len < 7) return "JPEG frame header is too short";
+            const uint64_t h = uint64_t(d[pos + 5]) << 8 | d[pos + 6], w = uint64_t(d[pos + 7]) << 8 | d[pos + 8];
+            if (w == 0 || h == 0) return "JPEG declares an empty picture";
+            if (w * h > kMaxImagePixels) return "JPEG " + TooBig(w, h);
+            return std::string();
+        }
+        pos += 2 + len;
+    }
+    return "JPEG has no frame header";
+}
+
 std::string CheckWebP(const uint8_t* d, size_t n) {
     const uint64_t riffEnd = uint64_t(Le32(d + 4)) + 8;
     if (riffEnd > n) return "WebP cut off: " + std::to_string(n) + " of " + std::to_string(riffEnd) + " bytes";
@@ -92,7 +123,9 @@ std::string CheckWebP(const uint8_t* d, size_t n) {
 std::string CheckImageStructure(const uint8_t* data, size_t size) {
     if (IsPng(data, size)) return CheckPng(data, size);
     if (IsWebP(data, size)) return CheckWebP(data, size);
-    return std::string();
+    if (IsJpeg(data, size)) return CheckJpeg(data, size);
+    // The image library would guess among many more formats (SVG, TGA, ...): none of ours.
+    return "not a PNG, JPEG or WebP picture";
 }
 
 std::shared_ptr<PixelImage> DecodeWebP(const std::vector<uint8_t>& bytes, std::string* error) {
@@ -131,7 +164,7 @@ std::shared_ptr<PixelImage> DecodeImage(const std::vector<uint8_t>& bytes, std::
     }
     sdl::InitImage();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, IsPng(bytes.data(), bytes.size()) ? "PNG" : "JPG") : nullptr;
     if (!s) {
         if (error) *error = IMG_GetError();
         return nullptr;

@@ -12,9 +12,9 @@ namespace qb {
 // Pictures bigger than this are refused before any pixel memory is taken (64 MB as RGBA).
 constexpr uint64_t kMaxImagePixels = uint64_t(4096) * 4096;
 
-// Empty when a PNG or WebP is whole and sound enough to hand to a decoder (signature, every chunk
-// inside the buffer, PNG CRCs and IEND, the declared size within kMaxImagePixels), otherwise why
-// not. Other formats pass unchecked. Decoders can loop for ever on a cut-off file.
+// Empty when a PNG, JPEG or WebP is whole and sound enough to hand to a decoder (signature, every
+// chunk inside the buffer, PNG CRCs and IEND, the declared size within kMaxImagePixels),
+// otherwise why not. Any other format is refused. Decoders can loop for ever on a cut-off file.
 std::string CheckImageStructure(const uint8_t* data, size_t size);
 
 // Both decoders run CheckImageStructure first.

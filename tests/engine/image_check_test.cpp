@@ -129,3 +129,34 @@ TEST_F(ImageCheck, DamagedWebPsAreRefusedBeforeDecoding) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImageCheck, OnlyPngJpegAndWebPReachADecoderAndJpegSizesAreChecked) {
+    const Bytes jpeg = MakeWithTool("convert -size 5x4 xc:red", dir / "p.jpg");
+    std::string error;
+    auto image = DecodeImage(jpeg, &error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->width, 5);
+
+    // The frame header's height and width, rewritten to 60000 x 60000.
+    Bytes huge = jpeg;
+    for (size_t i = 2; i + 9 < huge.size(); ++i)
+        if (huge[i] == 0xFF && (huge[i + 1] == 0xC0 || huge[i + 1] == 0xC2)) {
+            huge[i + 5] = huge[i + 7] = 0xEA;
+            huge[i + 6] = huge[i + 8] = 0x60;
+            break;
+        }
+    EXPECT_FALSE(DecodeImage(huge, &error));
+    EXPECT_NE(error.find("more than"), std::string::npos) << error;
+
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>";
+    for (const Bytes& other :
+         {MakeWithTool("convert -size 4x4 xc:red", dir / "p.bmp"),
+          MakeWithTool("convert -size 4x4 xc:red", dir / "p.gif"), Bytes(svg.begin(), svg.end())}) {
+        EXPECT_FALSE(DecodeImage(other, &error));
+        EXPECT_NE(error.find("not a PNG, JPEG or WebP"), std::string::npos) << error;
+    }
+}
+
+}  // namespace
