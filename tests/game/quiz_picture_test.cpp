@@ -2,6 +2,7 @@
 // server on loopback), else the placeholder stays.
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -141,6 +142,21 @@ TEST_F(PictureTest, LatePictureIsNotShownOnTheNextQuestion) {
     EXPECT_TRUE(Logged("came after its question"));
     EXPECT_EQ(gc->Picture->sprite, shown);
     EXPECT_FALSE(Logged("WWWPicture:"));
+}
+
+TEST_F(PictureTest, SlowHostGivesUpWellWithinTheQuestion) {
+    server = std::make_unique<PictureServer>(std::string(QB_TEST_SOURCE_DIR) + "/content/server", "--delay 13");
+    ASSERT_FALSE(server->base.empty()) << "content server did not start: " << server->output;
+    Settings::Get().pictureHost = server->base;
+    GameControl* gc = QuizWith("online_gradient");
+    // Real seconds, as the transfer counts them: the host would answer after 13 s, too late.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!Logged("not downloaded") && std::chrono::steady_clock::now() < end) {
+        Step();
+        web.WaitForActivity(20);
+    }
+    EXPECT_TRUE(Logged("not downloaded (timeout)"));
+    EXPECT_EQ(gc->Picture->sprite, gc->placeholder);
 }
 
 TEST_F(PictureTest, PlainHttpHostOffLoopbackIsRefused) {
