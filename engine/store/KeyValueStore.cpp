@@ -153,7 +153,7 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
 
 KeyValueStore::~KeyValueStore() {
     if (!db_ && retry_ && HasPending()) Reconnect();
-    if (db_ && HasPending() && !Commit(true))
+    if ((db_ || retry_) && HasPending() && !(db_ && Commit(true)))
         Log::Error("KeyValueStore: changes to " + path_ + " could not be written before closing");
     Close();
 }

@@ -427,6 +427,19 @@ TEST_F(ExpertStoreTest, ShippedExpertsAllSeedAndLoad) {
     EXPECT_FALSE(Logged("NOT EXIST"));
 }
 
+TEST(ExpertFile, OversizedOrDeeplyNestedFilesAreRefusedUnparsed) {
+    const std::string cases[] = {
+        "{\"skills\": " + std::string(20000, '[') + std::string(20000, ']') + "}",
+        "{\"name\": \"" + std::string(Expert::kMaxFileBytes, 'x') + "\"}",
+    };
+    for (const auto& text : cases) {
+        Expert e;
+        std::string error;
+        EXPECT_FALSE(Expert::FromJson(text, e, &error)) << text.substr(0, 20);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 TEST(ExpertFile, ReadingKeepsDefaultsForMissingOrWrongMembers) {
     struct Case {
         const char* text;
