@@ -21,7 +21,9 @@ for sig in TERM INT; do
     echo "FAIL script after screenshot: still running 10 s after SIG$sig"; fail=1; kill -9 "$pid"; wait "$pid"; pid=""
     continue
   fi
-  wait "$pid"; pid=""
+  wait "$pid"; got=$?; pid=""
+  want=$([ $sig = TERM ] && echo 143 || echo 130)
+  if [ "$got" != "$want" ]; then echo "FAIL script after screenshot: SIG$sig gave status $got, want $want"; fail=1; fi
   rm -f "$work/shot.png"
   printf '%s\n' "expect store Flushed 7" >"$work/check.qbs"
   if ! "$@" --home "$work/home" --script "$work/check.qbs" >/dev/null 2>"$work/err2"; then
