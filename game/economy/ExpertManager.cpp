@@ -42,7 +42,11 @@ bool EnsureFolder(const std::string& path) {
     if (fs::is_directory(path, ec)) return true;
     fs::create_directories(path, ec);
     if (ec || !fs::is_directory(path, ec)) {
-        Log::Error("Cannot create the expert folder " + path + ": " + (ec ? ec.message() : "not a folder"));
+        // Once per folder: a read-only home would repeat it for every expert.
+        static std::string reported;
+        if (reported != path)
+            Log::Error("Cannot create the expert folder " + path + ": " + (ec ? ec.message() : "not a folder"));
+        reported = path;
         return false;
     }
     return true;
