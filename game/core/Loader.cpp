@@ -1,5 +1,6 @@
 #include "game/core/Loader.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -117,9 +118,7 @@ json ParseConfig(const std::string& text, std::string& why) {
     return j;
 }
 
-}  // namespace
-
-static bool WriteFileDurably(const std::string& path, const std::string& body) {
+bool WriteFileDurably(const std::string& path, const std::string& body) {
     std::string tmp = path + ".part";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
@@ -149,7 +148,7 @@ static bool WriteFileDurably(const std::string& path, const std::string& body) {
     return true;
 }
 
-namespace {}  // namespace
+}  // namespace
 
 void Loader::ResetStatics() {
     completeflag = 0;
