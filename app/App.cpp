@@ -290,7 +290,7 @@ int RunApp(int argc, char** argv, GameSetup setup) {
             status = RunWindow(*ctx);
         }
         if (int sig = StopSignal()) {
-            Log::Info(Format("stopped by signal {0}; progress saved", sig));
+            Log::Info(Format("stopped by signal {0}; saving progress and leaving", sig));
             status = 128 + sig;
         }
         ctx->Shutdown();

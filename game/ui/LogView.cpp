@@ -35,8 +35,7 @@ void LogView::Awake() {
     StartupLines().clear();
     // Listening from creation, so nothing is missed while the overlay is hidden.
     logListener_ = Log::AddListener([this](LogLevel kind, const std::string& text) {
-        if (text.find("FlurryAnalyticsReport") == std::string::npos && text.find("DebugMessage") == std::string::npos)
-            return;
+        if (!Wanted(text)) return;
         if (std::this_thread::get_id() == mainThread_) {
             Collect(kind, text);
             return;
@@ -89,13 +88,18 @@ void LogView::SetContentSize(float w, float h) {
     if (Content) Content->sizeDelta = {w, h};
 }
 
-void LogView::Collect(LogLevel kind, const std::string& text) {
-    if (text.find("FlurryAnalyticsReport") == std::string::npos && text.find("DebugMessage") == std::string::npos)
-        return;
-    Append(kind, text);
+// Tagged lines, and what the store says about keeping progress (a tester must see that at once).
+bool LogView::Wanted(const std::string& text) {
+    return text.find("FlurryAnalyticsReport") != std::string::npos || text.find("DebugMessage") != std::string::npos ||
+           text.rfind("KeyValueStore:", 0) == 0;
 }
 
-void LogView::Append(LogLevel kind, const std::string& text) {  // Lengths in characters, as the text shows them.
+void LogView::Collect(LogLevel kind, const std::string& text) {
+    if (Wanted(text)) Append(kind, text);
+}
+
+void LogView::Append(LogLevel kind, const std::string& text) {
+    // Lengths in characters, as the text shows them.
     size_t chars = 0;
     for (unsigned char c : text)
         if ((c & 0xC0) != 0x80) ++chars;

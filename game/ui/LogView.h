@@ -47,6 +47,7 @@ public:
     // One engine log message through the collecting rules.
     void Collect(LogLevel kind, const std::string& text);
     void Append(LogLevel kind, const std::string& text);
+    static bool Wanted(const std::string& text);
     // Collects the lines other threads wrote since the last call (main thread).
     void DrainPending();
 

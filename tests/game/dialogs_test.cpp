@@ -296,7 +296,9 @@ TEST_F(HomeTest, LogViewShowsTheProblemsOfTheStartFirst) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->m_logs, "Error : " + recovery + "\n");
     LogView::LogMsg("later");
-    EXPECT_EQ(view->line, 2);
+    Log::Error("KeyValueStore: cannot write p (disk I/O error); will retry");
+    EXPECT_EQ(view->line, 3);
+    EXPECT_NE(view->m_logs.find("Error : KeyValueStore: cannot write p"), std::string::npos);
 }
 
 TEST_F(HomeTest, LogViewCollectsTaggedLinesWithTheirSizes) {
