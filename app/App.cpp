@@ -2,7 +2,12 @@
 
 #include "app/Gallery.h"
 
+#include <SDL.h>
+#include <signal.h>
+
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +26,24 @@
 namespace qb {
 
 namespace fs = std::filesystem;
+
+namespace {
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void OnStopSignal(int sig) { g_stopSignal = sig; }
+
+// Our own handlers, in every mode: SDL's would only post a quit event, which a headless run
+// never reads.
+void InstallStopHandlers() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+}  // namespace
+
+int StopSignal() { return g_stopSignal; }
 
 std::string UsageText() {
     return R"(usage: quizbox [options]
@@ -72,6 +95,11 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             }
         } else if (a == "--script") {
             if (!(v = need(i, "--script"))) return std::nullopt;
+            std::error_code ec;
+            if (*v != "-" && fs::is_directory(*v, ec)) {
+                error = "--script " + *v + " is a folder, not a script file";
+                return std::nullopt;
+            }
             o.script = *v;
         } else if (a == "--home") {
             if (!(v = need(i, "--home"))) return std::nullopt;
@@ -81,10 +109,12 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             o.data = *v;
         } else if (a == "--seed") {
             if (!(v = need(i, "--seed"))) return std::nullopt;
+            // Digits only: strtoull would take "-1" as a huge seed and wrap what does not fit.
             char* end = nullptr;
+            errno = 0;
             unsigned long long n = std::strtoull(v->c_str(), &end, 10);
-            if (v->empty() || *end) {
-                error = "--seed must be a whole number";
+            if (v->empty() || v->find_first_not_of("0123456789") != std::string::npos || *end || errno == ERANGE) {
+                error = "--seed must be a whole number from 0 to 18446744073709551615";
                 return std::nullopt;
             }
             o.seed = n;
@@ -148,6 +178,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
 }
 
 void AppContext::StepFrame() {
+    if (g_stopSignal) {
+        platform->Quit();
+        return;
+    }
     if (options.realPace || !options.headless) {
         // Real pacing: the frame takes its sixtieth of a second of wall time.
         static thread_local auto next = std::chrono::steady_clock::now();
@@ -198,6 +232,7 @@ static std::unique_ptr<AppContext> MakeContext(const AppOptions& o) {
 int RunApp(int argc, char** argv, GameSetup setup) {
     // Log lines must survive a killed process, even when standard output is a file or a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    InstallStopHandlers();
     std::string error;
     auto opts = ParseOptions(argc, argv, error);
     if (!opts) {
@@ -215,18 +250,31 @@ int RunApp(int argc, char** argv, GameSetup setup) {
         return 2;
     }
     int status = 0;
+    int listener = 0;
+    // Listening before anything is opened: the store's and the private folder's recoveries are
+    // written while the context is made.
+    AppContext* raw = nullptr;
+    std::vector<std::string> early;
+    std::vector<std::pair<LogLevel, std::string>> earlyProblems;
     try {
-        auto ctx = MakeContext(*opts);
-        AppContext* raw = ctx.get();
-        int listener = Log::AddListener([raw](LogLevel level, const std::string& text) {
-            double t = raw->engine ? raw->engine->time().realtimeSinceStartup : 0.0;
+        listener = Log::AddListener([&raw, &early, &earlyProblems](LogLevel level, const std::string& text) {
+            double t = raw && raw->engine ? raw->engine->time().realtimeSinceStartup : 0.0;
             char head[48];
             std::snprintf(head, sizeof head, "t=%.3f %s ", t, LogLevelName(level));
             std::string line = head + text;
-            raw->logLines.push_back(line);
+            if (raw) {
+                raw->logLines.push_back(line);
+            } else {
+                early.push_back(line);
+                if (level != LogLevel::Log) earlyProblems.emplace_back(level, text);
+            }
             std::fwrite(line.data(), 1, line.size(), stdout);
             std::fputc('\n', stdout);
         });
+        auto ctx = MakeContext(*opts);
+        ctx->logLines = std::move(early);
+        ctx->startupProblems = std::move(earlyProblems);
+        raw = ctx.get();
         InstallFrontEnd(*ctx, !opts->headless);
         if (opts->demo) {
             RegisterGallery(*ctx->engine);
@@ -241,14 +289,20 @@ int RunApp(int argc, char** argv, GameSetup setup) {
         } else {
             status = RunWindow(*ctx);
         }
+        if (int sig = StopSignal()) {
+            Log::Info(Format("stopped by signal {0}; saving progress and leaving", sig));
+            status = 128 + sig;
+        }
         ctx->Shutdown();
         ctx->engine.reset();
         Log::RemoveListener(listener);
         std::fflush(stdout);
     } catch (const std::exception& ex) {
+        Log::RemoveListener(listener);
         std::cerr << "quizbox: stopped abnormally: " << ex.what() << "\n";
         return 3;
     } catch (...) {
+        Log::RemoveListener(listener);
         std::cerr << "quizbox: stopped abnormally\n";
         return 3;
     }

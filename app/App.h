@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace qb {
 
@@ -57,6 +58,9 @@ struct AppContext {
     std::unique_ptr<Engine> engine;
 
     std::vector<std::string> logLines;  // every log line as printed, for the driver
+    // Warnings and errors written while the run was being set up (store and private-folder
+    // recoveries), for the game to show where test mode can see them.
+    std::vector<std::pair<LogLevel, std::string>> startupProblems;
     static constexpr double kFrame = 1.0 / 60.0;
 
     // Set by the front end when it can draw: renders the current frame to a PNG.
@@ -70,6 +74,9 @@ struct AppContext {
 };
 
 using GameSetup = std::function<void(Engine&, AppContext&)>;
+
+// SIGTERM or SIGINT arrived (0 if not): every loop stops at the next frame and the store is flushed.
+int StopSignal();
 
 int RunApp(int argc, char** argv, GameSetup setup);
 

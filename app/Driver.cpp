@@ -1,4 +1,6 @@
 // The scenario driver: plays a script against the running game the way a player would.
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -6,6 +8,7 @@
 #include <sstream>
 
 #include "app/App.h"
+#include "app/ScriptTokens.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -22,43 +25,14 @@ namespace {
 
 enum Status { kOk = 0, kExpectFailed = 1, kScriptError = 2, kAbnormal = 3 };
 
+// Far beyond any scenario, well inside what frame counts and the clock can hold.
+constexpr double kMaxWaitSeconds = 7 * 24 * 3600;
+constexpr double kMaxClockStep = 100.0 * 366 * 24 * 3600;
+
 struct ScriptError {
     int status;
     std::string message;
 };
-
-std::vector<std::string> Tokenize(const std::string& line, bool& ok) {
-    std::vector<std::string> out;
-    ok = true;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        if (i >= line.size() || line[i] == '#') break;
-        std::string tok;
-        if (line[i] == '"') {
-            ++i;
-            bool closed = false;
-            while (i < line.size()) {
-                if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
-                    tok += line[i + 1];
-                    i += 2;
-                    continue;
-                }
-                if (line[i] == '"') {
-                    closed = true;
-                    ++i;
-                    break;
-                }
-                tok += line[i++];
-            }
-            if (!closed) ok = false;
-        } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t') tok += line[i++];
-        }
-        out.push_back(tok);
-    }
-    return out;
-}
 
 void FindNamed(GameObject* g, const std::string& name, bool onScreenOnly, GameObject*& found) {
     if (found) return;
@@ -94,6 +68,8 @@ std::string FloatText(float f) {
     return buf;
 }
 
+struct Stopped {};
+
 class Driver {
 public:
     explicit Driver(AppContext& c) : ctx_(c), e_(*c.engine) {}
@@ -109,7 +85,10 @@ public:
             if (tok.empty()) continue;
             try {
                 Execute(tok);
-            } catch (const ScriptError& err) { return Fail(err.status, err.message); }
+            } catch (const ScriptError& err) { return Fail(err.status, err.message); } catch (const Stopped&) {
+                std::cerr << "driver: stopped by signal " << StopSignal() << " at line " << lineNo_ << "\n";
+                return kOk;
+            }
             if (ctx_.platform->quitRequested()) {
                 if (!quitByScript_) std::cerr << "driver: the game quit at line " << lineNo_ << "\n";
                 return kOk;
@@ -128,12 +107,15 @@ private:
 
     void Frames(long n) {
         for (long i = 0; i < n && !ctx_.platform->quitRequested(); ++i) ctx_.StepFrame();
+        if (StopSignal()) throw Stopped{};
     }
     long FramesFor(double seconds) { return long(std::llround(seconds / AppContext::kFrame)); }
-    double Number(const std::string& s, const char* what) {
+    // A non-negative number up to max; anything else is a script error, never a wrapped value.
+    double Number(const std::string& s, const char* what, double max = kMaxWaitSeconds) {
         char* end = nullptr;
         double v = std::strtod(s.c_str(), &end);
         if (s.empty() || *end || !std::isfinite(v) || v < 0) Error(std::string("bad ") + what + ": " + s);
+        if (v > max) Error(Format("{0} out of range (at most {1}): {2}", what, max, s));
         return v;
     }
     void Args(const std::vector<std::string>& t, size_t min, size_t max) {
@@ -172,10 +154,12 @@ private:
         const std::string& cmd = t[0];
         if (cmd == "wait") {
             Args(t, 2, 2);
-            Frames(FramesFor(Number(t[1], "seconds")));
+            Frames(FramesFor(Number(t[1], "seconds", kMaxWaitSeconds)));
         } else if (cmd == "frames") {
             Args(t, 2, 2);
-            Frames(long(Number(t[1], "frame count")));
+            double n = Number(t[1], "frame count", kMaxWaitSeconds / AppContext::kFrame);
+            if (n != std::floor(n)) Error("frame count must be a whole number: " + t[1]);
+            Frames(long(n));
         } else if (cmd == "until-log") {
             Args(t, 2, 3);
             double limit = t.size() > 2 ? Number(t[2], "seconds") : 60;
@@ -212,6 +196,7 @@ private:
             PointerAt(Input::PointerAction::Down, pressPoint_);
         } else if (cmd == "release") {
             Args(t, 1, 1);
+            if (!pressedBounds_) Error("release without press");
             PointerAt(Input::PointerAction::Up, pressPoint_);
             pressedBounds_.Reset();
         } else if (cmd == "drag-off") {
@@ -269,7 +254,7 @@ private:
         } else if (cmd == "clock") {
             Args(t, 2, 2);
             if (t[1].empty() || t[1][0] != '+') Error("clock takes +SECONDS");
-            ctx_.clock->Advance(Number(t[1].substr(1), "seconds"));
+            ctx_.clock->Advance(Number(t[1].substr(1), "seconds", kMaxClockStep));
         } else if (cmd == "store") {
             Store(t);
         } else if (cmd == "expect") {
@@ -339,8 +324,10 @@ private:
             const std::string& key = t[2];
             if (t[3] == "int") {
                 char* end = nullptr;
-                long v = std::strtol(t[4].c_str(), &end, 10);
+                errno = 0;
+                long long v = std::strtoll(t[4].c_str(), &end, 10);
                 if (t[4].empty() || *end) Error("store set: not an int: " + t[4]);
+                if (errno == ERANGE || v < INT_MIN || v > INT_MAX) Error("store set: int out of range: " + t[4]);
                 st.SetInt(key, int(v));
             } else if (t[3] == "float") {
                 char* end = nullptr;

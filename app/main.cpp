@@ -9,6 +9,7 @@
 #include "game/core/Settings.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
+#include "game/ui/LogView.h"
 #include "sdk/analytics/AnalyticsStandIns.h"
 
 namespace {
@@ -22,6 +23,7 @@ void SetupGame(qb::Engine& engine, qb::AppContext& ctx) {
     game.testMode = o.testMode;
     qb::Settings::Setup(game, ctx.assets->dataDir());
     qb::GameData::TestMode = game.testMode;
+    for (auto& [level, text] : ctx.startupProblems) qb::LogView::KeepStartupLine(level, text);
     qb::OpenAdsManager::AD_UNIT_ID = qb::Settings::Get().appOpenAdUnitId;
 
     // The analytics stand-ins live as long as the process; they read the build settings loaded above.

@@ -42,10 +42,17 @@ std::string Assets::Resolve(const std::string& name) const {
     return "";
 }
 
-std::optional<std::vector<uint8_t>> Assets::ReadFile(const std::string& path) {
+std::optional<std::vector<uint8_t>> Assets::ReadFile(const std::string& path, size_t maxBytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> data;
+    char chunk[64 * 1024];
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        size_t n = size_t(in.gcount());
+        if (n > maxBytes - data.size()) return std::nullopt;
+        data.insert(data.end(), chunk, chunk + n);
+    }
     if (in.bad()) return std::nullopt;
     return data;
 }

@@ -1,5 +1,6 @@
 // Packed resources by name from the data folder, the read-only asset folder and the private storage folder.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,7 +34,8 @@ public:
     size_t CachedSprites() const { return sprites_.size(); }
 
     static bool IsSafeName(const std::string& name);
-    static std::optional<std::vector<uint8_t>> ReadFile(const std::string& path);
+    // Nothing when the file cannot be read or is bigger than maxBytes (read no further than that).
+    static std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, size_t maxBytes = SIZE_MAX);
 
 private:
     std::string dataDir_, privateDir_;

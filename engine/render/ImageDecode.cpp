@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <webp/decode.h>
 
+#include <zlib.h>
+
 #include <cstring>
 
 #include "engine/render/SdlSupport.h"
@@ -24,7 +26,114 @@ static const char* WebPStatusName(VP8StatusCode c) {
     return "VP8_STATUS_UNKNOWN";
 }
 
+namespace {
+
+uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t Le32(const uint8_t* p) { return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]; }
+
+const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool IsPng(const uint8_t* d, size_t n) { return n >= 8 && std::memcmp(d, kPngSignature, 8) == 0; }
+bool IsWebP(const uint8_t* d, size_t n) {
+    return n >= 12 && std::memcmp(d, "RIFF", 4) == 0 && std::memcmp(d + 8, "WEBP", 4) == 0;
+}
+
+std::string TooBig(uint64_t w, uint64_t h) {
+    return "declares " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than " +
+           std::to_string(kMaxImagePixels);
+}
+
+std::string CheckPng(const uint8_t* d, size_t n) {
+    size_t pos = 8;
+    bool first = true;
+    while (true) {
+        if (n - pos < 12) return "PNG cut off inside a chunk at byte " + std::to_string(pos);
+        const uint32_t len = Be32(d + pos);
+        const uint8_t* type = d + pos + 4;
+        if (len > 0x7FFFFFFFu || len > n - pos - 12)
+            return "PNG chunk at byte " + std::to_string(pos) + " runs past the end of the file";
+        const uint32_t crc = uint32_t(crc32(crc32(0, nullptr, 0), type, uInt(len + 4)));
+        if (crc != Be32(d + pos + 8 + len)) return "PNG chunk at byte " + std::to_string(pos) + " has a bad CRC";
+        if (first) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || len != 13) return "PNG does not start with its header";
+            const uint64_t w = Be32(type + 4), h = Be32(type + 8);
+            if (w == 0 || h == 0) return "PNG declares an empty picture";
+            if (w * h > kMaxImagePixels) return "PNG " + TooBig(w, h);
+            first = false;
+        }
+        pos += 12 + size_t(len);
+        if (std::memcmp(type, "IEND", 4) == 0) return std::string();
+    }
+}
+
+bool IsJpeg(const uint8_t* d, size_t n) { return n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF; }
+
+// The frame header's size, before the decoder allocates for it; markers must stay in the buffer.
+std::string CheckJpeg(const uint8_t* d, size_t n) {
+    size_t pos = 2;
+    while (pos + 4 <= n) {
+        if (d[pos] != 0xFF) return "JPEG marker expected at byte " + std::to_string(pos);
+        const uint8_t marker = d[pos + 1];
+        if (marker == 0xFF) {
+            ++pos;  // fill byte
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            pos += 2;
+            continue;
+        }
+        const size_t len = size_t(d[pos + 2]) << 8 | d[pos + 3];
+        if (len < 2 || len > n - pos - 2) return "JPEG segment at byte " + std::to_string(pos) + " runs past the end";
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (len < 7) return "JPEG frame header is too short";
+            const uint64_t h = uint64_t(d[pos + 5]) << 8 | d[pos + 6], w = uint64_t(d[pos + 7]) << 8 | d[pos + 8];
+            if (w == 0 || h == 0) return "JPEG declares an empty picture";
+            if (w * h > kMaxImagePixels) return "JPEG " + TooBig(w, h);
+            return std::string();
+        }
+        pos += 2 + len;
+    }
+    return "JPEG has no frame header";
+}
+
+std::string CheckWebP(const uint8_t* d, size_t n) {
+    const uint64_t riffEnd = uint64_t(Le32(d + 4)) + 8;
+    if (riffEnd > n) return "WebP cut off: " + std::to_string(n) + " of " + std::to_string(riffEnd) + " bytes";
+    bool image = false;
+    for (uint64_t pos = 12; pos < riffEnd;) {
+        if (riffEnd - pos < 8) return "WebP cut off inside a chunk header";
+        const uint64_t len = Le32(d + pos + 4);
+        if (len + (len & 1) > riffEnd - pos - 8)
+            return "WebP chunk at byte " + std::to_string(pos) + " runs past the end";
+        if (std::memcmp(d + pos, "VP8 ", 4) == 0 || std::memcmp(d + pos, "VP8L", 4) == 0 ||
+            std::memcmp(d + pos, "VP8X", 4) == 0)
+            image = true;
+        pos += 8 + len + (len & 1);
+    }
+    if (!image) return "WebP holds no picture";
+    WebPBitstreamFeatures f;
+    if (WebPGetFeatures(d, n, &f) != VP8_STATUS_OK) return "WebP header cannot be read";
+    if (uint64_t(f.width) * uint64_t(f.height) > kMaxImagePixels) return "WebP " + TooBig(f.width, f.height);
+    return std::string();
+}
+
+}  // namespace
+
+std::string CheckImageStructure(const uint8_t* data, size_t size) {
+    if (IsPng(data, size)) return CheckPng(data, size);
+    if (IsWebP(data, size)) return CheckWebP(data, size);
+    if (IsJpeg(data, size)) return CheckJpeg(data, size);
+    // The image library would guess among many more formats (SVG, TGA, ...): none of ours.
+    return "not a PNG, JPEG or WebP picture";
+}
+
 std::shared_ptr<PixelImage> DecodeWebP(const std::vector<uint8_t>& bytes, std::string* error) {
+    std::string why = IsWebP(bytes.data(), bytes.size()) ? CheckWebP(bytes.data(), bytes.size()) : "not a WebP file";
+    if (!why.empty()) {
+        if (error) *error = std::string("VP8_STATUS_BITSTREAM_ERROR (") + why + ")";
+        return nullptr;
+    }
     WebPBitstreamFeatures f;
     VP8StatusCode st = WebPGetFeatures(bytes.data(), bytes.size(), &f);
     if (st != VP8_STATUS_OK) {
@@ -43,19 +152,19 @@ std::shared_ptr<PixelImage> DecodeWebP(const std::vector<uint8_t>& bytes, std::s
     return img;
 }
 
-static bool LooksLikeWebP(const std::vector<uint8_t>& b) {
-    return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WEBP", 4) == 0;
-}
-
 std::shared_ptr<PixelImage> DecodeImage(const std::vector<uint8_t>& bytes, std::string* error) {
     if (bytes.empty()) {
         if (error) *error = "empty data";
         return nullptr;
     }
-    if (LooksLikeWebP(bytes)) return DecodeWebP(bytes, error);
+    if (IsWebP(bytes.data(), bytes.size())) return DecodeWebP(bytes, error);
+    if (std::string why = CheckImageStructure(bytes.data(), bytes.size()); !why.empty()) {
+        if (error) *error = why;
+        return nullptr;
+    }
     sdl::InitImage();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, IsPng(bytes.data(), bytes.size()) ? "PNG" : "JPG") : nullptr;
     if (!s) {
         if (error) *error = IMG_GetError();
         return nullptr;

@@ -18,8 +18,24 @@ namespace qb {
 namespace {
 
 constexpr int kSchemaVersion = 1;
-// Long enough to ride out another process's checkpoint, short enough not to stall a frame for long.
+// For opening and durable saves: long enough to ride out another process's checkpoint. A frame's
+// commit never waits: a locked file is simply tried again next frame.
 constexpr int kBusyTimeoutMs = 200;
+// After a failed write (full disk, read-only file) the next tries come this often, doubling.
+constexpr double kFirstBackoffSeconds = 0.25;
+constexpr double kMaxBackoffSeconds = 8;
+
+int64_t SteadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Damage to the file itself; anything else (I/O, full disk, permissions, locks) is about where it
+// lives and passes, so the file stays where it is.
+bool IsDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
 
 // Value column per kind: INTEGER, REAL (NULL stands for NaN, which SQLite cannot hold), TEXT.
 constexpr int KindCode(StoreKind k) { return static_cast<int>(k); }
@@ -57,6 +73,31 @@ std::string MoveAside(const std::string& path, std::string& error) {
 
 }  // namespace
 
+// One row into a slot; false when the row has the wrong shape.
+bool KeyValueStore::ReadRow(sqlite3_stmt* st, Slot& slot) {
+    int kind = sqlite3_column_int(st, 1);
+    int type = sqlite3_column_type(st, 2);
+    if (kind == KindCode(StoreKind::Int) && type == SQLITE_INTEGER) {
+        sqlite3_int64 v = sqlite3_column_int64(st, 2);
+        slot.kind = StoreKind::Int;
+        slot.i = static_cast<int>(v);
+        return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+    }
+    if (kind == KindCode(StoreKind::Float) && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
+        slot.kind = StoreKind::Float;
+        slot.f = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                     : static_cast<float>(sqlite3_column_double(st, 2));
+        return true;
+    }
+    if (kind == KindCode(StoreKind::String) && type == SQLITE_TEXT) {
+        slot.kind = StoreKind::String;
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        slot.s.assign(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(st, 2)));
+        return true;
+    }
+    return false;
+}
+
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
     if (path_.empty()) return;
     namespace fs = std::filesystem;
@@ -71,11 +112,25 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
     Close();
     const std::string firstError = error;
 
-    // Nothing of ours to rescue (the folder is not writable), or another copy of the game holds
-    // the file: leave it alone and play on from memory.
-    if (!existed || (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
-        Log::Error("KeyValueStore: cannot use " + path_ + " (" + firstError +
-                   "); keeping progress in memory only for this run");
+    // The file is sound but cannot be written here and now: read what can be read, play on from
+    // memory and write again once the file lets us.
+    if (!existed || !IsDamage(rc)) {
+        values_.clear();
+        std::string readError;
+        const bool read = !existed || LoadReadOnly(readError);
+        if (!read) values_.clear();
+        // Writing over a file we could not read would replace its progress with a fresh start.
+        retry_ = read;
+        failing_ = true;
+        backoff_ = kFirstBackoffSeconds;
+        nextTryMs_ = SteadyMs() + int64_t(backoff_ * 1000);
+        std::string what = !existed
+                               ? "cannot create "
+                               : (read ? "read " + std::to_string(values_.size()) + " values from " : "cannot read ");
+        Log::Error("KeyValueStore: cannot write " + path_ + " (" + firstError + "); " + what + path_ +
+                   (read ? "" : " (" + readError + ")") +
+                   (retry_ ? "; keeping progress in memory only until it can be written again"
+                           : "; keeping progress in memory only for this run"));
         return;
     }
 
@@ -97,7 +152,8 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
 }
 
 KeyValueStore::~KeyValueStore() {
-    if (db_ && HasPending() && !Commit(true))
+    if (!db_ && retry_ && HasPending()) Reconnect();
+    if ((db_ || retry_) && HasPending() && !(db_ && Commit(true)))
         Log::Error("KeyValueStore: changes to " + path_ + " could not be written before closing");
     Close();
 }
@@ -115,7 +171,74 @@ int KeyValueStore::Exec(const char* sql, std::string& error) {
     return rc;
 }
 
-int KeyValueStore::Open(std::string& error) {
+bool KeyValueStore::LoadReadOnly(std::string& error) {
+    // A plain read-only open first (it sees the write-ahead log); where even that needs to write
+    // (no room or no right to make the shared-memory file), the main file alone as it stands.
+    const std::string uri = "file:" + path_ + "?immutable=1";
+    struct Try {
+        const char* name;
+        int flags;
+    } tries[] = {{path_.c_str(), SQLITE_OPEN_READONLY}, {uri.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}};
+    for (const Try& t : tries) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(t.name, &db, t.flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_stmt* st = nullptr;
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM kv", -1, &st, nullptr);
+        Map read;
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+                Slot slot;
+                if (ReadRow(st, slot)) read[key] = std::move(slot);
+                else Log::Warning("KeyValueStore: ignoring unreadable value of key \"" + key + "\" in " + path_);
+            }
+        }
+        if (rc != SQLITE_DONE) error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        if (rc == SQLITE_DONE) {
+            values_ = std::move(read);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool KeyValueStore::Reconnect() {
+    std::string error;
+    int rc = Open(error, false);
+    if (rc != SQLITE_OK) {
+        Close();
+        NoteFailure(rc, error);
+        return false;
+    }
+    retry_ = false;
+    Log::Info("KeyValueStore: " + path_ + " can be written again");
+    return true;
+}
+
+void KeyValueStore::NoteFailure(int rc, const std::string& what) {
+    const int primary = rc & 0xff;
+    if (!failing_) Log::Error("KeyValueStore: cannot write " + path_ + " (" + what + "); will retry");
+    failing_ = true;
+    // Another process holding the file lets go soon: try again next frame. Anything else backs off.
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        nextTryMs_ = 0;
+        return;
+    }
+    backoff_ = backoff_ <= 0 ? kFirstBackoffSeconds : std::min(backoff_ * 2, kMaxBackoffSeconds);
+    nextTryMs_ = SteadyMs() + int64_t(backoff_ * 1000);
+}
+
+void KeyValueStore::NoteSuccess() {
+    if (failing_) Log::Info("KeyValueStore: " + path_ + " written again");
+    failing_ = false;
+    backoff_ = 0;
+    nextTryMs_ = 0;
+}
+
+int KeyValueStore::Open(std::string& error, bool load) {
     int rc =
         sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -163,7 +286,11 @@ int KeyValueStore::Open(std::string& error) {
 
     // Checked before anything is changed, so a file that gets moved aside stays exactly as it was.
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM kv", -1, &st, nullptr) != SQLITE_OK) return failed();
+    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM kv", -1, &st, nullptr) != SQLITE_OK) {
+        // A kv table of another shape is a file of another format, not a passing fault.
+        if ((failed() & 0xff) == SQLITE_ERROR) return SQLITE_FORMAT;
+        return sqlite3_extended_errcode(db_);
+    }
 
     // WAL with synchronous=NORMAL: a commit is one append to the log, so a killed process keeps
     // every finished commit and the file never tears; only a power cut can lose the latest frames.
@@ -175,34 +302,15 @@ int KeyValueStore::Open(std::string& error) {
     }
 
     // Load everything; a row of the wrong shape is skipped and left in the file untouched.
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    while (load && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-        int kind = sqlite3_column_int(st, 1);
-        int type = sqlite3_column_type(st, 2);
         Slot slot;
-        bool good = true;
-        if (kind == KindCode(StoreKind::Int) && type == SQLITE_INTEGER) {
-            sqlite3_int64 v = sqlite3_column_int64(st, 2);
-            good = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
-            slot.kind = StoreKind::Int;
-            slot.i = static_cast<int>(v);
-        } else if (kind == KindCode(StoreKind::Float) && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
-            slot.kind = StoreKind::Float;
-            slot.f = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                         : static_cast<float>(sqlite3_column_double(st, 2));
-        } else if (kind == KindCode(StoreKind::String) && type == SQLITE_TEXT) {
-            slot.kind = StoreKind::String;
-            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-            slot.s.assign(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(st, 2)));
-        } else {
-            good = false;
-        }
-        if (good) values_[key] = std::move(slot);
+        if (ReadRow(st, slot)) values_[key] = std::move(slot);
         else Log::Warning("KeyValueStore: ignoring unreadable value of key \"" + key + "\" in " + path_);
     }
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return failed();
+    if (load && rc != SQLITE_DONE) return failed();
 
     struct {
         sqlite3_stmt** stmt;
@@ -220,6 +328,7 @@ int KeyValueStore::Open(std::string& error) {
     for (auto& s : statements)
         if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) != SQLITE_OK)
             return failed();
+    sqlite3_busy_timeout(db_, 0);
     return SQLITE_OK;
 }
 
@@ -318,8 +427,10 @@ bool KeyValueStore::Step(sqlite3_stmt* stmt) {
 
 bool KeyValueStore::Commit(bool durable) {
     std::string error;
+    if (durable) sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     if (durable && Exec("PRAGMA synchronous=FULL", error) != SQLITE_OK) {
-        Log::Error("KeyValueStore: cannot save " + path_ + ": " + error);
+        sqlite3_busy_timeout(db_, 0);
+        NoteFailure(sqlite3_extended_errcode(db_), error);
         return false;
     }
     bool ok = Step(begin_);
@@ -353,14 +464,17 @@ bool KeyValueStore::Commit(bool durable) {
         error = LastError();
         if (!sqlite3_get_autocommit(db_)) Step(rollback_);
     }
+    const int failure = ok ? SQLITE_OK : sqlite3_extended_errcode(db_);
     if (durable) {
         std::string ignore;
         Exec("PRAGMA synchronous=NORMAL", ignore);
+        sqlite3_busy_timeout(db_, 0);
     }
     if (!ok) {
-        Log::Error("KeyValueStore: cannot write " + path_ + " (" + error + "); will retry");
+        NoteFailure(failure, error);
         return false;
     }
+    NoteSuccess();
 
     for (auto* node : dirtyList_) node->second.dirty = false;
     for (auto* node : dirtyList_)
@@ -373,6 +487,11 @@ bool KeyValueStore::Commit(bool durable) {
 
 void KeyValueStore::CommitFrame() {
     if (!HasPending()) return;
+    if (nextTryMs_ != 0 && SteadyMs() < nextTryMs_) return;  // backing off after a failure
+    if (!db_ && retry_) {
+        if (Reconnect()) Commit(false);
+        return;
+    }
     if (!db_) {
         // Memory only: nothing to write, just forget what was pending.
         for (auto* node : dirtyList_) node->second.dirty = false;
@@ -385,7 +504,10 @@ void KeyValueStore::CommitFrame() {
 }
 
 void KeyValueStore::Save() {
+    // A save is asked for at moments that matter (leaving the app): it tries now, back-off or not.
+    if (!db_ && retry_ && HasPending() && !Reconnect()) return;
     if (!db_) {
+        nextTryMs_ = 0;
         CommitFrame();
         return;
     }

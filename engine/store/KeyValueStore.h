@@ -22,8 +22,11 @@ struct StoreEntry {
 // transaction. Not thread-safe: the engine uses it from the main thread only.
 class KeyValueStore {
 public:
-    // path "" keeps everything in memory. A file that cannot be read is moved aside to
-    // path + ".broken-<unix seconds>" and a fresh store starts. Never throws.
+    // path "" keeps everything in memory. A damaged file (not a database, malformed, unknown
+    // format) is moved aside to path + ".broken-<unix seconds>" and a fresh store starts. A file
+    // that cannot be written (full disk, read-only, no permission, I/O errors) is left untouched:
+    // what can be read of it is loaded, progress is kept in memory and writing is tried again
+    // later. Never throws.
     explicit KeyValueStore(std::string path);
     ~KeyValueStore();  // durably commits pending changes
     KeyValueStore(const KeyValueStore&) = delete;
@@ -53,6 +56,8 @@ public:
 
     // True while the store is backed by its file (false for "" or when the file could not be used).
     bool IsPersistent() const { return db_ != nullptr; }
+    // True while the file exists but cannot be written for now; changes wait in memory.
+    bool IsWaitingForFile() const { return retry_; }
 
 private:
     struct Slot {
@@ -65,13 +70,19 @@ private:
     };
 
     using Map = std::unordered_map<std::string, Slot>;
+    static bool ReadRow(sqlite3_stmt* st, Slot& slot);
 
     Slot* Find(const std::string& key);
     const Slot* Find(const std::string& key) const;
     Slot& Touch(const std::string& key);  // slot to overwrite, queued as dirty
     bool HasPending() const { return clearAll_ || !dirtyList_.empty(); }
 
-    int Open(std::string& error);  // opens path_, sets it up and loads it; an SQLite code and a reason
+    // Opens path_ and sets it up, loading its rows when load is set; an SQLite code and a reason.
+    int Open(std::string& error, bool load = true);
+    bool LoadReadOnly(std::string& error);  // the rows of a file that cannot be opened for writing
+    bool Reconnect();                       // another try at a file that could not be written
+    void NoteFailure(int rc, const std::string& what);
+    void NoteSuccess();
     void Close();
     bool Commit(bool durable);
     int Exec(const char* sql, std::string& error);
@@ -91,6 +102,10 @@ private:
     std::vector<Map::value_type*> dirtyList_;  // nodes of values_ changed since the last commit
     bool clearAll_ = false;                    // DeleteAll since the last commit
     bool unsynced_ = false;                    // committed without a sync since the last Save
+    bool retry_ = false;                       // the file could not be written; keep trying
+    bool failing_ = false;                     // the last write failed and was logged
+    double backoff_ = 0;                       // seconds until the next try after a failure
+    int64_t nextTryMs_ = 0;                    // steady clock, milliseconds
 };
 
 }  // namespace qb

@@ -1,15 +1,20 @@
 #include "game/core/Loader.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
+#include "engine/core/JsonBounds.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebClient.h"
 #include "engine/platform/Platform.h"
@@ -85,19 +90,60 @@ int ReadInt(const json& j, const char* key) {
     return it == j.end() ? 0 : ParseDecimal(MemberText(*it));
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& body) {
-    std::string tmp = path + ".part";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(body.data(), std::streamsize(body.size()));
-        if (!out.flush()) return false;
+// The key names of a checked object, for the log: never the body itself.
+std::string KeyList(const json& j) {
+    std::string keys;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!keys.empty()) keys += ", ";
+        keys += it.key().size() > 40 ? it.key().substr(0, 40) + "..." : it.key();
+        if (keys.size() > 600) {
+            keys += ", ...";
+            break;
+        }
     }
+    return keys;
+}
+
+constexpr const char* kNotAnObject = "it is not a JSON object";
+
+// A JSON object within the size and nesting limits, or a discarded value with the reason.
+json ParseConfig(const std::string& text, std::string& why) {
+    why = CheckJsonBounds(text);
+    if (!why.empty()) return json(json::value_t::discarded);
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        why = kNotAnObject;
+        return json(json::value_t::discarded);
+    }
+    return j;
+}
+
+bool WriteFileDurably(const std::string& path, const std::string& body) {
+    std::string tmp = path + ".part";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < body.size()) {
+        ssize_t n = ::write(fd, body.data() + done, body.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += size_t(n);
+    }
+    // The rename must not reach the disk before the bytes do, or a power cut leaves an empty file.
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
     std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
+    if (ok) fs::rename(tmp, path, ec);
+    if (!ok || ec) {
         fs::remove(tmp, ec);
         return false;
+    }
+    std::string dir = fs::path(path).parent_path().string();
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
     }
     return true;
 }
@@ -264,21 +310,23 @@ Routine Loader::FetchRoutine(std::function<void()> callback) {
     downloadComplete = true;
     timeoutCancelled_ = true;
     const WebResponse* response = request_ ? &request_->Response() : nullptr;
-    bool ok = false;
-    if (response && !response->headers.empty()) {
-        auto status = response->headers.find("STATUS");
-        ok = status != response->headers.end() && status->second.find("200") != std::string::npos;
-    }
+    bool ok = response && response->responseCode == 200;
     if (ok) {
         Log::Error("download completed");
         std::string body = response->Text();
-        // Only a JSON object may replace the copy in force; anything else would stall every later start.
-        json parsed = json::parse(body, nullptr, false);
+        // Only a bounded JSON object may replace the copy in force: anything else would be read
+        // again at every later start, offline too.
+        std::string why;
+        json parsed = ParseConfig(body, why);
         std::string path = onlineFilePath();
-        if (parsed.is_discarded() || !parsed.is_object()) {
-            Log::Error("downloaded configuration is not a JSON object; keeping the previous copy");
+        if (parsed.is_discarded()) {
+            if (why == kNotAnObject)
+                Log::Error("downloaded configuration is not a JSON object; keeping the previous copy");
+            else
+                Log::Error(Format("downloaded configuration ({0} bytes) is refused: {1}; keeping the previous copy",
+                                  body.size(), why));
             ok = false;
-        } else if (path.empty() || !WriteFileAtomically(path, body)) {
+        } else if (path.empty() || !WriteFileDurably(path, body)) {
             Log::Error(Format("cannot write the downloaded configuration to {0}", path));
             ok = false;
         }
@@ -312,9 +360,13 @@ void Loader::StarTimeOutCountdown() {
 }
 
 bool Loader::ApplyConfigText(const std::string& text) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return false;
-    Log::Info(j.dump());
+    std::string why;
+    json j = ParseConfig(text, why);
+    if (j.is_discarded()) {
+        Log::Warning(Format("configuration of {0} bytes refused: {1}", text.size(), why));
+        return false;
+    }
+    Log::Info(Format("configuration of {0} bytes, keys: {1}", text.size(), KeyList(j)));
     init_gold_coins = ReadInt(j, "init_gold_coins");
     init_energy_coins = ReadInt(j, "init_energy_coins");
     play_coins = ReadInt(j, "play_coins");
@@ -344,6 +396,8 @@ bool Loader::ApplyConfigText(const std::string& text) {
         }
     }
     if (j.contains("interad_delay")) interad_delay = ReadInt(j, "interad_delay");
+    Log::Info(Format("prices in force: play_coins={0} roll_coins={1} expert_coins={2}", play_coins, roll_coins,
+                     expert_coins));
     return true;
 }
 
@@ -351,8 +405,9 @@ void Loader::Init() {
     std::string text;
     if (isOnlineFileExist()) {
         Log::Error("got online json file");
-        auto bytes = Assets::ReadFile(onlineFilePath());
+        auto bytes = Assets::ReadFile(onlineFilePath(), JsonLimits{}.maxBytes);
         if (bytes) text.assign(bytes->begin(), bytes->end());
+        else Log::Error("the stored configuration cannot be read or is too big");
     } else {
         Log::Error("got local json file");
         Assets* assets = Engine::Get().services().assets;

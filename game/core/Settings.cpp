@@ -34,9 +34,33 @@ bool Settings::IsAcceptableHost(const std::string& base, bool fromCommandLine) {
     if (https) hostPart = rest("https://");
     else if (http && fromCommandLine) hostPart = rest("http://");
     else return false;
+    // The authority: a name or a bracketed IPv6 address, then an optional numeric port.
     std::string host = hostPart.substr(0, hostPart.find('/'));
-    std::string name = host.substr(0, host.find(':'));
+    std::string name, port;
+    if (!host.empty() && host[0] == '[') {
+        size_t close = host.find(']');
+        if (close == std::string::npos) return false;
+        name = host.substr(0, close + 1);
+        for (char c : name.substr(1, name.size() - 2))
+            if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') return false;
+        if (name.size() < 4) return false;
+        std::string after = host.substr(close + 1);
+        if (!after.empty() && after[0] != ':') return false;
+        if (!after.empty()) port = after.substr(1);
+        if (!after.empty() && port.empty()) return false;
+    } else {
+        size_t colon = host.find(':');
+        name = host.substr(0, colon);
+        if (colon != std::string::npos && (port = host.substr(colon + 1)).empty()) return false;
+        for (char c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return false;
+    }
     if (name.empty()) return false;
+    if (!port.empty()) {
+        if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+        int n = std::stoi(port);
+        if (n < 1 || n > 65535) return false;
+    }
     // Plain HTTP only where nobody can sit in between.
     if (http && name != "127.0.0.1" && name != "localhost" && name != "[::1]") return false;
     return true;

@@ -45,7 +45,8 @@ struct Inflater {
 };
 }  // namespace
 
-std::optional<std::string> StringZipExtensions::Gunzip(const uint8_t* data, size_t size, std::string* error) {
+std::optional<std::string> StringZipExtensions::Gunzip(const uint8_t* data, size_t size, std::string* error,
+                                                       size_t maxOut) {
     auto fail = [&](const std::string& why) -> std::optional<std::string> {
         if (error) *error = why;
         return std::nullopt;
@@ -60,15 +61,19 @@ std::optional<std::string> StringZipExtensions::Gunzip(const uint8_t* data, size
     // figure deflate could not reach is ignored.
     const uint32_t guess = uint32_t(data[size - 4]) | uint32_t(data[size - 3]) << 8 | uint32_t(data[size - 2]) << 16 |
                            uint32_t(data[size - 1]) << 24;
-    const bool plausible = guess <= size * 1100 && guess <= (size_t(64) << 20);
+    const bool plausible = guess <= size * 1100 && guess <= maxOut;
     std::string out;
-    out.resize((plausible ? size_t(guess) : size * 4) + 1);
+    out.resize(std::min((plausible ? size_t(guess) : size * 4), maxOut) + 1);
     size_t consumed = 0;
     size_t produced = 0;
     for (;;) {
         zs.next_in = const_cast<Bytef*>(data + consumed);
         zs.avail_in = uInt(std::min<size_t>(size - consumed, UINT32_MAX));
-        if (produced == out.size()) out.resize(out.size() * 2);
+        if (produced == out.size()) {
+            // One byte of room past the limit tells a stream that ends there from a longer one.
+            if (produced > maxOut) return fail("inflates to more than " + std::to_string(maxOut) + " bytes");
+            out.resize(std::min(out.size() * 2, maxOut + 1));
+        }
         zs.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
         zs.avail_out = uInt(std::min<size_t>(out.size() - produced, UINT32_MAX));
         const uInt inBefore = zs.avail_in, outBefore = zs.avail_out;
@@ -88,6 +93,7 @@ std::optional<std::string> StringZipExtensions::Gunzip(const uint8_t* data, size
         if (rc != Z_OK) return fail(zs.msg ? zs.msg : (rc == Z_BUF_ERROR ? "truncated gzip stream" : "inflate failed"));
         if (consumed >= size && zs.avail_out != 0) return fail("truncated gzip stream");
     }
+    if (produced > maxOut) return fail("inflates to more than " + std::to_string(maxOut) + " bytes");
     out.resize(produced);
     return out;
 }

@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonBounds.h"
+
 namespace qb {
 
 namespace {
@@ -80,6 +82,10 @@ std::string Expert::ToJson() const {
 bool Expert::FromJson(const std::string& text, Expert& out, std::string* error, std::vector<std::string>* warnings) {
     std::string_view body(text);
     if (body.size() >= 3 && body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+    if (std::string why = CheckJsonBounds(body, {kMaxFileBytes, 8}); !why.empty()) {
+        if (error) *error = why;
+        return false;
+    }
     auto j = ordered_json::parse(body.begin(), body.end(), nullptr, false);
     if (j.is_discarded()) {
         if (error) *error = "not valid JSON";

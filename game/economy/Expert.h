@@ -33,6 +33,8 @@ struct Expert {
     // Missing members keep their defaults; members of a wrong type do too, with a note in
     // `warnings`. False (and `error` set, `out` untouched) when the text is not a JSON object.
     // A leading UTF-8 byte-order mark is accepted.
+    // Bigger files are refused unread (a card is a few hundred bytes).
+    static constexpr size_t kMaxFileBytes = 64 * 1024;
     static bool FromJson(const std::string& text, Expert& out, std::string* error = nullptr,
                          std::vector<std::string>* warnings = nullptr);
 };

@@ -42,7 +42,11 @@ bool EnsureFolder(const std::string& path) {
     if (fs::is_directory(path, ec)) return true;
     fs::create_directories(path, ec);
     if (ec || !fs::is_directory(path, ec)) {
-        Log::Error("Cannot create the expert folder " + path + ": " + (ec ? ec.message() : "not a folder"));
+        // Once per folder: a read-only home would repeat it for every expert.
+        static std::string reported;
+        if (reported != path)
+            Log::Error("Cannot create the expert folder " + path + ": " + (ec ? ec.message() : "not a folder"));
+        reported = path;
         return false;
     }
     return true;
@@ -206,9 +210,9 @@ std::shared_ptr<Expert> ExpertManager::LoadShipped(const std::string& name) {
 
 std::shared_ptr<Expert> ExpertManager::LoadSaved(const std::string& file, const std::string& expectedName,
                                                  std::string& error) {
-    auto bytes = Assets::ReadFile(file);
+    auto bytes = Assets::ReadFile(file, Expert::kMaxFileBytes);
     if (!bytes) {
-        error = "cannot be read";
+        error = "cannot be read or is bigger than " + std::to_string(Expert::kMaxFileBytes) + " bytes";
         return nullptr;
     }
     auto e = std::make_shared<Expert>();

@@ -208,6 +208,7 @@ std::string GameControl::PictureUrl(const std::string& base, const std::string& 
 }
 
 void GameControl::SetQuestionImage(const std::string& name) {
+    const uint64_t ticket = ++pictureTicket_;
     if (!Picture) return;
     Picture->sprite = placeholder;
     Picture->gameObject()->SetActive(true);
@@ -235,9 +236,14 @@ void GameControl::SetQuestionImage(const std::string& name) {
     Log::Info(url);
     Ref<GameControl> self(this);
     std::string picture = name;
-    web->Get(url, 30)->OnComplete([self, picture](const WebResponse& r) {
+    // Well under a question's 30 s: a picture that has not come by then shows the placeholder.
+    web->Get(url, kPictureTimeoutSeconds)->OnComplete([self, picture, ticket](const WebResponse& r) {
         GameControl* gc = self.Get();
         if (!gc || !gc->Picture) return;
+        if (ticket != gc->pictureTicket_) {
+            Log::Info("GameControl: picture \"" + picture + "\" came after its question; not shown");
+            return;
+        }
         if (!r.ok) {
             Log::Warning("GameControl: picture \"" + picture + "\" not downloaded (" + r.error + ")");
             return;

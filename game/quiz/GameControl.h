@@ -27,6 +27,7 @@ class Random;
 class GameControl : public Behaviour {
 public:
     static GameControl* single;
+    static constexpr double kPictureTimeoutSeconds = 10;
 
     // Level state.
     std::string category;
@@ -60,6 +61,8 @@ public:
     Text* QuestionText = nullptr;
     Image* Picture = nullptr;
     SpritePtr placeholder;
+    // Bumped for every question's picture; a download that comes back later than its question is dropped.
+    uint64_t pictureTicket_ = 0;
     std::array<Option*, 4> OptionsList{};
     GameObject* clockTime = nullptr;
     FailTextAnim* failText = nullptr;

@@ -13,6 +13,15 @@ LogView* LogView::_instance = nullptr;
 
 void LogView::LogMsg(const std::string& str) { Log::Info("<DebugMessage> " + str); }
 
+namespace {
+std::vector<std::pair<LogLevel, std::string>>& StartupLines() {
+    static std::vector<std::pair<LogLevel, std::string>> lines;
+    return lines;
+}
+}  // namespace
+
+void LogView::KeepStartupLine(LogLevel kind, const std::string& text) { StartupLines().emplace_back(kind, text); }
+
 void LogView::Awake() {
     if (_instance && _instance != this) {
         Destroy(gameObject());
@@ -22,10 +31,11 @@ void LogView::Awake() {
     DontDestroyOnLoad(gameObject());
     mainThread_ = std::this_thread::get_id();
     dispatcher_ = Engine::Get().services().dispatcher;
+    for (auto& [kind, text] : StartupLines()) Append(kind, text);
+    StartupLines().clear();
     // Listening from creation, so nothing is missed while the overlay is hidden.
     logListener_ = Log::AddListener([this](LogLevel kind, const std::string& text) {
-        if (text.find("FlurryAnalyticsReport") == std::string::npos && text.find("DebugMessage") == std::string::npos)
-            return;
+        if (!Wanted(text)) return;
         if (std::this_thread::get_id() == mainThread_) {
             Collect(kind, text);
             return;
@@ -78,9 +88,17 @@ void LogView::SetContentSize(float w, float h) {
     if (Content) Content->sizeDelta = {w, h};
 }
 
+// Tagged lines, and what the store says about keeping progress (a tester must see that at once).
+bool LogView::Wanted(const std::string& text) {
+    return text.find("FlurryAnalyticsReport") != std::string::npos || text.find("DebugMessage") != std::string::npos ||
+           text.rfind("KeyValueStore:", 0) == 0;
+}
+
 void LogView::Collect(LogLevel kind, const std::string& text) {
-    if (text.find("FlurryAnalyticsReport") == std::string::npos && text.find("DebugMessage") == std::string::npos)
-        return;
+    if (Wanted(text)) Append(kind, text);
+}
+
+void LogView::Append(LogLevel kind, const std::string& text) {
     // Lengths in characters, as the text shows them.
     size_t chars = 0;
     for (unsigned char c : text)

@@ -38,12 +38,16 @@ public:
 
     // Writes "<DebugMessage> " + str to the engine log, where the view picks it up.
     static void LogMsg(const std::string& str);
+    // A problem written before any view existed (a store recovery at start); the view shows it first.
+    static void KeepStartupLine(LogLevel kind, const std::string& text);
 
     void OnShowButtonClick();
     void HidePanel();
     void Clear();
     // One engine log message through the collecting rules.
     void Collect(LogLevel kind, const std::string& text);
+    void Append(LogLevel kind, const std::string& text);
+    static bool Wanted(const std::string& text);
     // Collects the lines other threads wrote since the last call (main thread).
     void DrainPending();
 

@@ -120,12 +120,13 @@ TEST_F(NetTest, AnswersAndErrors) {
     };
     const std::vector<Case> cases = {
         {"/hello", true, 200, "", false, "hello world"},
-        {"/redirect", true, 200, "", false, "hello world"},
         {"/status/404", false, 404, "HTTP 404", false, "status body"},
         {"/status/500", false, 500, "HTTP 500", false, "status body"},
         {"/status/204", true, 204, "", false, ""},
-        {"/loop", false, 0, "redirect", true, ""},
-        {"/to-file", false, 0, "file", true, ""},
+        // Redirects are never followed: their target was never checked as the address was.
+        {"/redirect", false, 302, "HTTP 302", false, ""},
+        {"/loop", false, 302, "HTTP 302", false, ""},
+        {"/to-file", false, 302, "HTTP 302", false, ""},
     };
     WebClient client;
     for (const auto& c : cases) {
@@ -149,7 +150,7 @@ TEST_F(NetTest, AnswersAndErrors) {
 
 TEST_F(NetTest, HeadersAreThoseOfTheFinalAnswer) {
     WebClient client;
-    for (const char* path : {"/hello", "/redirect"}) {
+    for (const char* path : {"/hello"}) {
         SCOPED_TRACE(path);
         const WebResponse r = Fetch(client, client.Get(Url(path), 5.0));
         EXPECT_EQ(r.headers.at("STATUS"), "HTTP/1.1 200 OK");

@@ -249,7 +249,7 @@ TEST_F(StoreTest, FailedCommitKeepsChangesForTheNextFrame) {
     ASSERT_EQ(raw.Exec("BEGIN IMMEDIATE"), SQLITE_OK);  // another writer holds the file
 
     s.SetInt("Fame", 2);
-    s.CommitFrame();
+    for (int frame = 0; frame < 60; ++frame) s.CommitFrame();  // a second of frames, one line
     auto errors = Lines(qb::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(path_), std::string::npos);
@@ -395,4 +395,80 @@ TEST_F(StoreTest, KilledWriterLosesAtMostTheFrameInProgress) {
     EXPECT_TRUE(Lines(qb::LogLevel::Error).empty());
     EXPECT_TRUE(BrokenFiles().empty());
     EXPECT_GT(stored, 0);
+}
+
+// A small tmpfs of our own: a disk that fills up or turns read-only. Needs the right to mount.
+class StoreDiskTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        disk_ = dir_ / "disk";
+        fs::create_directories(disk_);
+        if (std::system(("mount -t tmpfs -o size=256k tmpfs '" + disk_.string() + "' 2>/dev/null").c_str()) != 0)
+            GTEST_SKIP() << "cannot mount a small tmpfs here (needs root or CAP_SYS_ADMIN)";
+        mounted_ = true;
+        path_ = (disk_ / "prefs.sqlite").string();
+        {
+            KeyValueStore s(path_);
+            s.SetInt("PlayingLevel", 42);
+            s.SetString("Lang", "de");
+        }
+        original_ = ReadFile(path_);
+        logs_.clear();
+    }
+    void TearDown() override {
+        if (mounted_) std::system(("umount '" + disk_.string() + "'").c_str());
+        StoreTest::TearDown();
+    }
+    void Fill() { std::system(("dd if=/dev/zero of='" + (disk_ / "filler").string() + "' bs=4k 2>/dev/null").c_str()); }
+    void CheckUntouched() {
+        EXPECT_TRUE(ReadFile(path_) == original_) << "the store file was changed";
+        for (auto& e : fs::directory_iterator(disk_))
+            EXPECT_EQ(e.path().filename().string().find(".broken-"), std::string::npos) << e.path();
+    }
+
+    fs::path disk_;
+    bool mounted_ = false;
+    std::string original_;
+};
+
+TEST_F(StoreDiskTest, FullDiskAtStartKeepsProgressAndWritesOnceThereIsRoom) {
+    Fill();
+    {
+        KeyValueStore s(path_);
+        EXPECT_EQ(s.GetInt("PlayingLevel"), 42);
+        EXPECT_EQ(s.GetString("Lang"), "de");
+        EXPECT_FALSE(s.IsPersistent());
+        EXPECT_TRUE(s.IsWaitingForFile());
+        CheckUntouched();
+        auto errors = Lines(qb::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("keeping progress in memory"), std::string::npos) << errors[0];
+
+        s.SetInt("PlayingLevel", 43);
+        for (int frame = 0; frame < 60; ++frame) s.CommitFrame();
+        s.Save();  // still full: nothing lost, nothing more logged
+        EXPECT_EQ(s.GetInt("PlayingLevel"), 43);
+        EXPECT_EQ(Lines(qb::LogLevel::Error).size(), 1u);
+
+        fs::remove(disk_ / "filler");
+        s.Save();
+        EXPECT_TRUE(s.IsPersistent());
+    }
+    KeyValueStore again(path_);
+    EXPECT_EQ(again.GetInt("PlayingLevel"), 43);
+    EXPECT_EQ(again.GetString("Lang"), "de");
+}
+
+TEST_F(StoreDiskTest, ReadOnlyHomePlaysOnFromTheStoredProgress) {
+    ASSERT_EQ(std::system(("mount -o remount,ro '" + disk_.string() + "'").c_str()), 0);
+    KeyValueStore s(path_);
+    EXPECT_EQ(s.GetInt("PlayingLevel"), 42);
+    EXPECT_EQ(s.GetString("Lang"), "de");
+    s.SetInt("PlayingLevel", 43);
+    for (int frame = 0; frame < 120; ++frame) s.CommitFrame();
+    s.Save();
+    EXPECT_EQ(s.GetInt("PlayingLevel"), 43);
+    EXPECT_EQ(Lines(qb::LogLevel::Error).size(), 1u);  // once, not once a frame
+    CheckUntouched();
 }

@@ -114,6 +114,13 @@ TEST_F(BytesTest, BrokenGzipGivesEmptyTextAndALogLine) {
     logs.clear();
     EXPECT_EQ(StringZipExtensions::DecompressToString(lying), "");
     EXPECT_TRUE(Logged("incorrect length check"));
+    // A small file that inflates far beyond any question file stops at the cap.
+    auto bomb = StringZipExtensions::Compress(std::string(StringZipExtensions::kMaxInflatedBytes + 1, 'q'));
+    ASSERT_LT(bomb.size(), 64u * 1024);
+    EXPECT_EQ(StringZipExtensions::DecompressToString(bomb), "");
+    EXPECT_TRUE(Logged("inflates to more than"));
+    auto atCap = StringZipExtensions::Compress(std::string(StringZipExtensions::kMaxInflatedBytes, 'q'));
+    EXPECT_EQ(StringZipExtensions::DecompressToString(atCap).size(), StringZipExtensions::kMaxInflatedBytes);
 }
 
 TEST_F(BytesTest, WebPPicturesFromTheReadOnlyFolder) {

@@ -285,6 +285,22 @@ TEST(StorePage, PackageIsEncodedAndTheHostMustBeAHostName) {
     Settings::Get().raw.erase("store_host");
 }
 
+TEST_F(HomeTest, LogViewShowsTheProblemsOfTheStartFirst) {
+    const std::string recovery =
+        "KeyValueStore: cannot read p (file is not a database); moved it to p.broken-1 and "
+        "started a fresh store";
+    LogView::KeepStartupLine(LogLevel::Error, recovery);
+    Load("A", [](Scene&) { CreateKeptObjects(); });
+    Step();
+    LogView* view = LogView::_instance;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->m_logs, "Error : " + recovery + "\n");
+    LogView::LogMsg("later");
+    Log::Error("KeyValueStore: cannot write p (disk I/O error); will retry");
+    EXPECT_EQ(view->line, 3);
+    EXPECT_NE(view->m_logs.find("Error : KeyValueStore: cannot write p"), std::string::npos);
+}
+
 TEST_F(HomeTest, LogViewCollectsTaggedLinesWithTheirSizes) {
     Load("A", [](Scene&) { CreateKeptObjects(); });
     Step();

@@ -452,6 +452,19 @@ TEST_F(ExpertStoreTest, CardNamesFollowTheInterfaceLanguageAndFallBackToTheKey) 
     EXPECT_TRUE(Logged("ExpertNames: no expert name table (Experts/names.tsv) missing in the data folder"));
 }
 
+TEST(ExpertFile, OversizedOrDeeplyNestedFilesAreRefusedUnparsed) {
+    const std::string cases[] = {
+        "{\"skills\": " + std::string(20000, '[') + std::string(20000, ']') + "}",
+        "{\"name\": \"" + std::string(Expert::kMaxFileBytes, 'x') + "\"}",
+    };
+    for (const auto& text : cases) {
+        Expert e;
+        std::string error;
+        EXPECT_FALSE(Expert::FromJson(text, e, &error)) << text.substr(0, 20);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 TEST(ExpertFile, ReadingKeepsDefaultsForMissingOrWrongMembers) {
     struct Case {
         const char* text;

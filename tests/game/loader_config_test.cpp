@@ -66,6 +66,28 @@ TEST_F(ConfigRules, TextThatIsNoObjectKeepsEveryDefault) {
     }
 }
 
+TEST_F(ConfigRules, OversizedOrDeeplyNestedObjectsAreRefused) {
+    auto nested = [](int depth) {
+        return "{\"play_coins\": 15, \"a\": " + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+    };
+    struct Case {
+        std::string name, text;
+        bool accepted;
+    } cases[] = {
+        {"32 levels", nested(32), true},
+        {"33 levels", nested(33), false},
+        {"20000 levels", nested(20000), false},
+        {"brackets inside a string do not count", "{\"play_coins\": 15, \"a\": \"" + std::string(100, '[') + "\"}",
+         true},
+        {"300 KB", "{\"play_coins\": 15, \"pad\": \"" + std::string(300 * 1024, 'x') + "\"}", false},
+    };
+    for (auto& c : cases) {
+        Loader::ResetStatics();
+        EXPECT_EQ(Loader::ApplyConfigText(c.text), c.accepted) << c.name;
+        EXPECT_EQ(Loader::play_coins, c.accepted ? 15 : 10) << c.name;
+    }
+}
+
 TEST(DeviceLanguage, MapsThirteenCodesAndEverythingElseToEnglish) {
     struct Case {
         const char* device;
@@ -98,6 +120,16 @@ TEST(ConfigHost, OnlyHttpsOrLoopbackHttpFromTheCommandLine) {
         {"https://user@a.example.com", false, false},
         {"https://a.example.com/x y", false, false},
         {"config.example.com", true, false},
+        {"http://[::1]:5000", true, true},
+        {"http://[::1]:5000", false, false},
+        {"https://[2001:db8::1]:8443/qb", false, true},
+        {"http://[::2]:5000", true, false},
+        {"http://[::1", true, false},
+        {"http://[::1]x", true, false},
+        {"http://[::1]:", true, false},
+        {"http://127.0.0.1:5x", true, false},
+        {"https://a.example.com:99999", false, false},
+        {"https://a.example.com:", false, false},
     };
     for (auto& c : cases) EXPECT_EQ(Settings::IsAcceptableHost(c.base, c.fromCommandLine), c.ok) << c.base;
 }

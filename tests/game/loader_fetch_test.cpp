@@ -3,13 +3,17 @@
 // the transfer can move.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/net/WebClient.h"
@@ -141,6 +145,43 @@ TEST_F(LoaderFetch, BodyThatIsNoObjectLeavesThePreviousCopy) {
     StartLoader();
     ASSERT_GT(StepUntil("got online json file", 2.5), 0);
     EXPECT_TRUE(Logged("downloaded configuration is not a JSON object; keeping the previous copy"));
+    EXPECT_EQ(Loader::play_coins, 7);
+    EXPECT_EQ(ReadFile(homeDir + "/config_online.json"), R"({"play_coins": 7})");
+}
+
+// A host whose status line is not 200 but carries "200" in its reason text.
+TEST_F(LoaderFetch, OnlyStatusCode200CountsAsSuccess) {
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    timeval wait{5, 0};  // accept gives up rather than hang the test
+    setsockopt(listener, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    socklen_t len = sizeof addr;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    std::thread host([listener] {
+        int c = accept(listener, nullptr, nullptr);
+        if (c < 0) return;
+        char buf[4096];
+        (void)!read(c, buf, sizeof buf);
+        const std::string answer =
+            "HTTP/1.1 503 Retry after 200 s\r\nContent-Length: 17\r\nConnection: close\r\n\r\n{\"play_coins\": 3}";
+        (void)!write(c, answer.data(), answer.size());
+        close(c);
+    });
+    GameOptions o;
+    o.settingsFile = "/nonexistent";
+    o.configHost = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+    Settings::Setup(o, dataDir);
+    WriteFile(homeDir + "/config_online.json", R"({"play_coins": 7})");
+    StartLoader();
+    ASSERT_GT(StepUntil("got online json file", 2.5), 0);
+    host.join();
+    close(listener);
+    EXPECT_TRUE(Logged("configuration download failed: HTTP 503"));
+    EXPECT_FALSE(Logged("download completed"));
     EXPECT_EQ(Loader::play_coins, 7);
     EXPECT_EQ(ReadFile(homeDir + "/config_online.json"), R"({"play_coins": 7})");
 }

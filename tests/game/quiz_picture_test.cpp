@@ -2,6 +2,7 @@
 // server on loopback), else the placeholder stays.
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,11 +18,11 @@ namespace {
 // qb_content_server on a free loopback port, serving ROOT/pictures/<name>.jpg as /trivia/<name>.jpg.
 class PictureServer {
 public:
-    explicit PictureServer(const std::string& root) {
+    explicit PictureServer(const std::string& root, const std::string& args = "") {
         // The data folder sits in the build folder, beside the tools.
         const char* bin = std::getenv("QB_BINARY_DIR");
         std::string exe = (bin ? std::string(bin) : std::string(QB_TEST_DATA_DIR "/..")) + "/tools/qb_content_server";
-        std::string cmd = "sh -c 'echo $$; exec \"" + exe + "\" --root \"" + root + "\" --port 0' 2>&1";
+        std::string cmd = "sh -c 'echo $$; exec \"" + exe + "\" --root \"" + root + "\" --port 0 " + args + "' 2>&1";
         pipe_ = popen(cmd.c_str(), "r");
         if (!pipe_) return;
         char line[512];
@@ -125,6 +126,37 @@ TEST_F(PictureTest, PictureNowhereLeavesThePlaceholder) {
     EXPECT_TRUE(Logged("not downloaded (HTTP 404)"));
     EXPECT_EQ(gc->Picture->sprite, gc->placeholder);
     EXPECT_FALSE(Logged("WWWPicture:"));
+}
+
+TEST_F(PictureTest, LatePictureIsNotShownOnTheNextQuestion) {
+    ASSERT_EQ(std::system(("convert -size 40x30 xc:red " + (dir / "data/Picture/flag_xx.png").string()).c_str()), 0);
+    server = std::make_unique<PictureServer>(std::string(QB_TEST_SOURCE_DIR) + "/content/server", "--delay 1");
+    ASSERT_FALSE(server->base.empty()) << "content server did not start: " << server->output;
+    Settings::Get().pictureHost = server->base;
+    GameControl* gc = QuizWith("online_gradient");
+    gc->SetQuestionImage("flag_xx");  // the next question came before the download
+    SpritePtr shown = gc->Picture->sprite;
+    ASSERT_EQ(shown->rect.w, 40);
+    StepUntil([&] { return !web.Busy(); }, 10);
+    Step();
+    EXPECT_TRUE(Logged("came after its question"));
+    EXPECT_EQ(gc->Picture->sprite, shown);
+    EXPECT_FALSE(Logged("WWWPicture:"));
+}
+
+TEST_F(PictureTest, SlowHostGivesUpWellWithinTheQuestion) {
+    server = std::make_unique<PictureServer>(std::string(QB_TEST_SOURCE_DIR) + "/content/server", "--delay 13");
+    ASSERT_FALSE(server->base.empty()) << "content server did not start: " << server->output;
+    Settings::Get().pictureHost = server->base;
+    GameControl* gc = QuizWith("online_gradient");
+    // Real seconds, as the transfer counts them: the host would answer after 13 s, too late.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!Logged("not downloaded") && std::chrono::steady_clock::now() < end) {
+        Step();
+        web.WaitForActivity(20);
+    }
+    EXPECT_TRUE(Logged("not downloaded (timeout)"));
+    EXPECT_EQ(gc->Picture->sprite, gc->placeholder);
 }
 
 TEST_F(PictureTest, PlainHttpHostOffLoopbackIsRefused) {

@@ -3,6 +3,6 @@
 until-log "download completed" 3
 expect log "downloaded configuration is not a JSON object; keeping the previous copy"
 until-log "got online json file" 1
-expect log "\"play_coins\":15"
+expect log "prices in force: play_coins=15"
 until-log "Scene activated: Start" 10
 quit

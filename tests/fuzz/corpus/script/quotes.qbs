@@ -1,0 +1,1 @@
+expect text Title "say \"hi\" \\ there" # note
