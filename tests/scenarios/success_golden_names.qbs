@@ -1,5 +1,8 @@
 # The golden box of level 10 in Russian: the two expert cards show their names in Cyrillic, with
 # the title translated, not the stored key.
+# This player is past the tutorials (guide_*.qbs play them).
+store set Guide_Roll_Step int 3
+store set Guide_Step int 5
 until-log "Scene activated: Game" 20
 store set PlayingLevel int 10
 until-visible RollingPanel 1
