@@ -13,6 +13,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/core/ClockPause.h"
 #include "game/quiz/LevelPacing.h"
+#include "game/quiz/QuestionCard.h"
 
 namespace qb {
 
@@ -57,6 +58,7 @@ public:
     Text* QuestionText = nullptr;
     Image* Picture = nullptr;
     SpritePtr placeholder;
+    QuestionCard* card = nullptr;  // picture or text-only face; wired by the scene
     std::array<Option*, 4> OptionsList{};
     GameObject* clockTime = nullptr;
     FailTextAnim* failText = nullptr;
@@ -95,6 +97,7 @@ public:
     void SetAdBtn();
     void Back();
     void SetQuestionImage(const std::string& name);
+    void ShowCard(QuestionCard::Face face);
     void ShowGuide();
     void ShowRatePanel();
 

@@ -35,6 +35,7 @@
 #include "game/quiz/GameControl.h"
 #include "game/quiz/GameLayout.h"
 #include "game/quiz/Option.h"
+#include "game/quiz/QuestionCard.h"
 #include "game/quiz/bravo.h"
 #include "game/scenes/StartScene.h"
 #include "game/ui/AudioManager.h"
@@ -310,11 +311,26 @@ void BuildGameScene(Scene&) {
     auto* pic = Node("Picture", board, 0, 112, 880, 410);
     gc->Picture = Picture(pic, gc->placeholder, Color::Hex(0xEEF2FB));
     gc->Picture->preserveAspect = true;
+    // A picture on its way: a quiet plate with a turning spinner where it will appear.
+    auto* loading = Node("PictureLoading", board, 0, 112, 880, 410);
+    Picture(loading, nullptr, Color::Hex(0xEEF2FB));
+    auto* spinner = Node("PictureSpinner", loading, 0, 0, 112, 112);
+    Picture(spinner, Art("UI/spinner"), Color::Hex(0x2A1B5C));
+    loading->SetActive(false);
     auto* qtext = Node("QuestionText", board, 0, -222, 900, 210);
     gc->QuestionText = Label(qtext, "", 50, kInk);
     gc->QuestionText->bestFit = true;
     gc->QuestionText->minSize = 28;
     gc->QuestionText->maxSize = 50;
+    auto* card = board->AddComponent<QuestionCard>();
+    card->picture = gc->Picture;
+    card->loading = loading;
+    card->spinner = spinner;
+    card->text = gc->QuestionText;
+    card->withPicture = {{0, -222}, {900, 210}, 50, 28};
+    // Alone on the card the question is larger and centred in it.
+    card->alone = {{0, 10}, {880, 560}, 68, 36};
+    gc->card = card;
 
     // Praise banner and failure caption, over the board.
     auto* praise = Node("Praise", quiz, 0, 290, 10, 10);
