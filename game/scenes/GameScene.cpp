@@ -134,8 +134,11 @@ RollingItem* MakeSlot(int k, GameObject* parent, float x) {
     InkOutline(rankNum, 2);
     auto* badge = Node("newTap", go, -100, 136, 118, 118);
     item->newTap = Picture(badge, Art("UI/badge_new"), Color::Hex(0xF5554A));
-    auto* badgeText = Node("NewText", badge, 0, 0, 110, 50);
-    Label(badgeText, multiLangConst::GetValue("New"), 30, Color::White());
+    auto* badgeText = Node("NewText", badge, 0, 0, 116, 50);
+    auto* newText = Label(badgeText, multiLangConst::GetValue("New"), 30, Color::White());
+    newText->bestFit = true;  // "NOUVEAU", "NOWOŚĆ" are wider than the badge at 30
+    newText->minSize = 24;
+    newText->maxSize = 30;
     InkOutline(badgeText, 2);
     badge->SetActive(false);
     return item;
@@ -183,20 +186,21 @@ RollingPanel* MakeWheel(GameObject* parent) {
     wheel->nextCategory->minSize = 24;
     wheel->nextCategory->maxSize = 38;
 
-    auto* reroll = Node("Rerolling", go, 0, -470, 480, 160);
+    auto* reroll = Node("Rerolling", go, 0, -470, 580, 160);
     Picture(reroll, Sliced("UI/btn_green", 52, 62, 52, 60), Color::Hex(0x5CCB3E), true);
     Tap(reroll, [] {
         if (RollingPanel::single) RollingPanel::single->Rerolling();
     });
-    auto* rerollLabel = Node("rerollText", reroll, -70, 6, 260, 90);
+    // Room for two lines: "Yeniden çevir", "Opnieuw draaien" keep their size.
+    auto* rerollLabel = Node("rerollText", reroll, -75, 6, 350, 124);
     wheel->rerollText = Label(rerollLabel, "", 48, Color::White());
     wheel->rerollText->bestFit = true;
     wheel->rerollText->minSize = 26;
     wheel->rerollText->maxSize = 48;
     InkOutline(rerollLabel, 3);
-    auto* coin = Node("Coin", reroll, 120, 6, 70, 70);
+    auto* coin = Node("Coin", reroll, 160, 6, 70, 70);
     Picture(coin, Art("UI/coin"), Color::Hex(0xFFD43B));
-    auto* price = Node("RollCoins", reroll, 185, 6, 80, 70);
+    auto* price = Node("RollCoins", reroll, 225, 6, 80, 70);
     Label(price, "", 44, Color::White());
     price->AddComponent<RollCoins>();
     InkOutline(price, 3);

@@ -87,7 +87,8 @@ GameObject* DialogFrame(GameObject* go, float w, float h, const std::string& tit
     Picture(frame, Sliced("UI/panel_dialog", 96, 96, 96, 112), kCream, true);
     auto* ribbon = Node("Ribbon", go, 0, h / 2 - 10, std::min(w - 20, 820.f), 180);
     Picture(ribbon, Sliced("UI/ribbon", 160, 0, 160, 0), Color::Hex(0xF5554A));
-    auto* title = Node("title", ribbon, 0, 14, std::min(w - 20, 820.f) - 300, 100);
+    // Between the ribbon's folded ends, which take about 110 a side.
+    auto* title = Node("title", ribbon, 0, 14, std::min(w - 20, 820.f) - 220, 100);
     Localised(title, titleKey, 60, Color::White());
     InkOutline(title, 4);
     return frame;
@@ -141,18 +142,19 @@ StartGame* MakeHomeBody(GameObject* home) {
     auto* breathe = book->AddComponent<donghua>();
     breathe->Type = 2;
 
-    // Play: level on the left, the price on the right.
-    auto* play = Node("playbtn", home, 0, -600, 640, 200);
+    // Play: the level label and the price pill side by side, never overlapping, with room for
+    // "Уровень 1234" at full size.
+    auto* play = Node("playbtn", home, 0, -600, 720, 200);
     Picture(play, Button9("UI/btn_green"), Color::Hex(0x5CCB3E), true);
     auto* playBtn = play->AddComponent<PlayBtn>();
     Tap(play, [playBtn] { playBtn->OnClick(); });
-    auto* level = Node("levelText", play, -70, 8, 400, 120);
+    auto* level = Node("levelText", play, -112, 8, 436, 120);
     playBtn->levelText = Label(level, "", 70, Color::White());
     playBtn->levelText->bestFit = true;
     playBtn->levelText->minSize = 36;
     playBtn->levelText->maxSize = 70;
     InkOutline(level, 4);
-    auto* pricePlate = Node("Price", play, 200, 8, 170, 92);
+    auto* pricePlate = Node("Price", play, 206, 8, 170, 92);
     Picture(pricePlate, Sliced("UI/topbar_plate", 48, 0, 48, 0), Color::Hex(0x1A1040));
     auto* coin = Node("Coin", pricePlate, -46, 2, 72, 72);
     Picture(coin, Art("UI/coin"), Color::Hex(0xFFD43B));
@@ -261,10 +263,11 @@ Panel* MakeSettingPanel(GameObject* parent) {
     }
     sp->langbtn = view->transform();
 
-    auto* privacy = TextButton("ShowPrivacyPolicy", go, 0, -350, 560, 130, "UI/btn_blue", Color::Hex(0x3BA4F5),
+    // Wide enough for the longest language on one line ("Политика конфиденциальности").
+    auto* privacy = TextButton("ShowPrivacyPolicy", go, 0, -350, 700, 130, "UI/btn_blue", Color::Hex(0x3BA4F5),
                                "privacy", 42, [sp] { sp->ShowPrivacyPolicy(); });
     (void)privacy;
-    auto* contact = Node("Contact", go, 0, -490, 560, 130);
+    auto* contact = Node("Contact", go, 0, -490, 700, 130);
     Picture(contact, Button9("UI/btn_orange"), Color::Hex(0xFFA22E), true);
     Tap(contact, [sp] { sp->Contact(); });
     auto* contactLabel = Node("Label", contact, 0, 6, 490, 80);

@@ -161,8 +161,11 @@ PassBox* MakePassBox(GameObject* parent) {
     edge->effectDistance = {0, -8};
 
     auto* hint = Node("tapExp", go, 0, -384, 900, 90);
-    auto* hintText = Node("Label", hint, 0, 0, 900, 90);
-    Label(hintText, multiLangConst::GetValue("MulReward"), 44, Color::White());
+    auto* hintText = Node("Label", hint, 0, 0, 820, 120);
+    auto* hintLabel = Label(hintText, multiLangConst::GetValue("MulReward"), 44, Color::White());
+    hintLabel->bestFit = true;  // two lines in the longer languages
+    hintLabel->minSize = 36;
+    hintLabel->maxSize = 44;
     InkOutline(hintText, 3);
     auto* hand = Node("hand", go, 150, -230, 150, 178);
     hand->SetParent(hint);

@@ -25,7 +25,7 @@ TEST(LangTable, PackedTextsGiveEveryLanguageTheSameSixtyKeys) {
     auto& keys = multiLangConst::Keys();
     ASSERT_EQ(keys.size(), 60u);
     EXPECT_EQ(keys.front(), "Level");
-    EXPECT_EQ(keys.back(), "update_button");
+    EXPECT_EQ(keys.back(), "TapCue");
     auto& map = multiLangConst::LangMap();
     ASSERT_EQ(map.size(), 13u);
     for (auto& [code, texts] : map) {
