@@ -262,6 +262,19 @@ Panel* MakeSettingPanel(GameObject* parent) {
         tgm->langs.push_back(toggle);
     }
     sp->langbtn = view->transform();
+    // The list scrolls: a veil with an arrow at each edge that has rows beyond it.
+    auto edgeCue = [&](const std::string& name, float y, float turn) {
+        auto* cue = Node(name, view, 0, y, 760, 64);
+        auto* veil = Picture(cue, Art("UI/white"), Color::Hex(0xFCEBCF));
+        veil->color = Color(0.99f, 0.92f, 0.81f, 0.85f);
+        auto* arrow = Node("Arrow", cue, 0, 0, 44, 52);
+        arrow->transform()->localRotation = turn;
+        Picture(arrow, Art("UI/arrow_down"), Color::Hex(0x7C3FE0));
+        cue->SetActive(false);
+        return cue;
+    };
+    tgm->moreAbove = edgeCue("MoreAbove", 230 - 40, 180);
+    tgm->moreBelow = edgeCue("MoreBelow", -230 + 40, 0);
 
     // Wide enough for the longest language on one line ("Политика конфиденциальности").
     auto* privacy = TextButton("ShowPrivacyPolicy", go, 0, -350, 700, 130, "UI/btn_blue", Color::Hex(0x3BA4F5),
