@@ -67,7 +67,8 @@ Option* MakeOption(int k, GameObject* parent, float y, const SpritePtr& blue, co
     opt->blue = blue;
     opt->green = green;
     opt->red = red;
-    auto* label = Node("OptionText", go, 0, 4, 800, 124);
+    // The text keeps clear of the marks at both ends.
+    auto* label = Node("OptionText", go, 0, 4, 720, 124);
     opt->optionText = Label(label, "", 46, Color::White());
     opt->optionText->bestFit = true;
     opt->optionText->minSize = 26;
@@ -80,6 +81,14 @@ Option* MakeOption(int k, GameObject* parent, float y, const SpritePtr& blue, co
     Picture(mark, Art("UI/hint_mark"), Color::Hex(0xFF1F1F));
     mark->SetActive(false);
     opt->hintMark = mark;
+    auto answerMark = [&](const std::string& name, const std::string& art) {
+        auto* m = Node(name, go, -398, 6, 76, 76);
+        Picture(m, Art(art), Color::White());
+        m->SetActive(false);
+        return m;
+    };
+    opt->rightMark = answerMark("rightMark", "UI/mark_right");
+    opt->wrongMark = answerMark("wrongMark", "UI/mark_wrong");
     return opt;
 }
 

@@ -92,10 +92,21 @@ TEST_F(QuizTest, WrongAnswerRevealsTheRightOptionAndAsksForTheFailPanelAfterTwoS
     Step();
     gc->InitTrivia("Quiz");
     UntilStart(gc);
+    for (Option* o : gc->OptionsList) {
+        o->rightMark = GameObject::Create("rightMark", o->gameObject());
+        o->wrongMark = GameObject::Create("wrongMark", o->gameObject());
+        o->rightMark->SetActive(false);
+        o->wrongMark->SetActive(false);
+    }
     Option* wrong = Button(gc, false);
     Option* right = Button(gc, true);
     wrong->OnClickOption();
     EXPECT_FALSE(gc->isWin);
+    // Not by colour alone: a check on the right answer, a cross on the wrong one, no other mark.
+    for (Option* o : gc->OptionsList) {
+        EXPECT_EQ(o->rightMark->activeSelf(), o == right) << o->option;
+        EXPECT_EQ(o->wrongMark->activeSelf(), o == wrong) << o->option;
+    }
     EXPECT_TRUE(Logged("isWin : False"));
     for (Option* o : gc->OptionsList) {
         float s = o->transform()->localScale.x;
@@ -319,7 +330,7 @@ TEST_F(QuizTest, LastFiveSecondsTurnRedWithAnAlarmButNoneAtZero) {
         Step();
         if (gc->targetTime != last) {
             last = gc->targetTime;
-            redAt.push_back({last, shown->color == Color(1, 0, 0, 1)});
+            redAt.push_back({last, shown->color == quiz::Clock::kWarning});
         }
     }
     ASSERT_TRUE(gc->isAnswered);
