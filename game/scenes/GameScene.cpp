@@ -30,6 +30,7 @@
 #include "game/home/CutAnim.h"
 #include "game/home/RollingItem.h"
 #include "game/home/RollingPanel.h"
+#include "game/quiz/AnswerKeys.h"
 #include "game/quiz/Clock.h"
 #include "game/quiz/FailTextAnim.h"
 #include "game/quiz/GameControl.h"
@@ -279,6 +280,7 @@ void BuildGameScene(Scene&) {
     hidden->SetActive(false);
 
     auto* gc = quiz->AddComponent<GameControl>();
+    quiz->AddComponent<AnswerKeys>();
     gc->placeholder = Art("UI/question_placeholder");
 
     // Top bar.

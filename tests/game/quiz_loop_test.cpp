@@ -4,10 +4,12 @@
 #include <set>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
 #include "engine/ui/TextMetrics.h"
 #include "game/ads/Analytics.h"
 #include "game/core/GameCommon.h"
 #include "game/core/MPlayerPrefs.h"
+#include "game/quiz/AnswerKeys.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PanelManager.h"
@@ -121,6 +123,27 @@ TEST_F(QuizTest, WrongAnswerRevealsTheRightOptionAndAsksForTheFailPanelAfterTwoS
     StepSeconds(31);
     EXPECT_EQ(CountLogs("Open Fail"), 1);
     EXPECT_EQ(GameCommon::GetCategoryPoint("Quiz"), 0);
+}
+
+TEST_F(QuizTest, KeysOneToFourAnswerTheOptionsInScreenOrder) {
+    MakeCategory("Quiz", 3);
+    GameControl* gc = MakeQuiz();
+    gc->gameObject()->AddComponent<AnswerKeys>();
+    Step();
+    gc->InitTrivia("Quiz");
+    const KeyCode keys[4] = {KeyCode::Digit1, KeyCode::Digit2, KeyCode::Digit3, KeyCode::Digit4};
+    int right = -1;
+    for (int k = 0; k < 4; ++k)
+        if (gc->OptionsList[k] == Button(gc, true)) right = k;
+    ASSERT_GE(right, 0);
+    engine->input().QueueKey(keys[right]);
+    Step();
+    EXPECT_FALSE(gc->isAnswered) << "no answer before the options are open";
+    UntilStart(gc);
+    engine->input().QueueKey(keys[(right + 1) % 4]);
+    Step();
+    EXPECT_TRUE(gc->isAnswered);
+    EXPECT_TRUE(Logged("isWin : False")) << "the key's own option, not the right one, was chosen";
 }
 
 TEST_F(QuizTest, TapsBeforeTheRevealEndsAreRefused) {
