@@ -229,7 +229,7 @@ static std::unique_ptr<AppContext> MakeContext(const AppOptions& o) {
     return ctx;
 }
 
-int RunApp(int argc, char** argv, GameSetup setup) {
+int RunApp(int argc, char** argv, GameSetup setup, DataCheck checkData) {
     // Log lines must survive a killed process, even when standard output is a file or a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     InstallStopHandlers();
@@ -242,6 +242,13 @@ int RunApp(int argc, char** argv, GameSetup setup) {
         }
         std::cerr << "quizbox: " << error << "\n" << UsageText();
         return 2;
+    }
+    // The gallery draws without game data; the game would open grey and unplayable.
+    if (checkData && !opts->demo) {
+        if (auto line = checkData(opts->data)) {
+            std::cerr << *line << "\n";
+            return 3;
+        }
     }
     if (!opts->headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::cerr << "quizbox: no display found, so no window can open.\n"

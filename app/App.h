@@ -78,7 +78,11 @@ using GameSetup = std::function<void(Engine&, AppContext&)>;
 // SIGTERM or SIGINT arrived (0 if not): every loop stops at the next frame and the store is flushed.
 int StopSignal();
 
-int RunApp(int argc, char** argv, GameSetup setup);
+// The line to print when the data folder cannot run the game; nothing when it can.
+using DataCheck = std::function<std::optional<std::string>(const std::string& dataDir)>;
+
+// A data check that fails stops start-up with status 3, before any window opens.
+int RunApp(int argc, char** argv, GameSetup setup, DataCheck checkData = {});
 
 // Headless scenario driver: runs the script and returns the exit status of the driver contract.
 int RunScript(AppContext& ctx, const std::string& scriptPath);

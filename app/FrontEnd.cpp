@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
 
 namespace qb {
 
@@ -20,12 +21,15 @@ struct FrontEnd {
     std::string windowError;
     bool inWindowLoop = false;
     bool focused = true, paused = false;
+    SDL_Cursor* handCursor = nullptr;  // over whatever a tap would reach
+    bool handShown = false;
 
     // The context goes down engine first, then this; sound has to close before SDL itself does.
     ~FrontEnd() {
         screen.reset();
         offscreen.reset();
         if (ctx) ctx->audio.reset();
+        if (handCursor) SDL_FreeCursor(handCursor);
         SDL_Quit();
     }
 
@@ -48,6 +52,17 @@ struct FrontEnd {
         ctx->platform->device.screenHeight = h;
     }
 
+    // The pointer turns into a hand over anything that answers a tap, as links do on a desktop.
+    void UpdateCursor(float x, float y) {
+        bool tappable = engine().events().HandlerAt(engine(), {x, y}) != nullptr;
+        if (tappable == handShown) return;
+        if (!handCursor) handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        SDL_Cursor* arrow = SDL_GetDefaultCursor();
+        if (tappable && handCursor) SDL_SetCursor(handCursor);
+        else if (arrow) SDL_SetCursor(arrow);
+        handShown = tappable;
+    }
+
     static KeyCode KeyOf(SDL_Keycode k) {
         switch (k) {
             case SDLK_ESCAPE:
@@ -56,6 +71,14 @@ struct FrontEnd {
             case SDLK_RETURN:
             case SDLK_KP_ENTER: return KeyCode::Return;
             case SDLK_SPACE: return KeyCode::Space;
+            case SDLK_1:
+            case SDLK_KP_1: return KeyCode::Digit1;
+            case SDLK_2:
+            case SDLK_KP_2: return KeyCode::Digit2;
+            case SDLK_3:
+            case SDLK_KP_3: return KeyCode::Digit3;
+            case SDLK_4:
+            case SDLK_KP_4: return KeyCode::Digit4;
             default: return KeyCode::Other;
         }
     }
@@ -78,6 +101,7 @@ struct FrontEnd {
                 // A finger only moves while it touches.
                 if (withInput && (ev.motion.state & SDL_BUTTON_LMASK))
                     in.QueuePointer(Input::PointerAction::Move, {float(ev.motion.x), float(ev.motion.y)});
+                if (withInput) UpdateCursor(float(ev.motion.x), float(ev.motion.y));
                 break;
             case SDL_KEYDOWN:
                 if (withInput && !ev.key.repeat) in.QueueKey(KeyOf(ev.key.keysym.sym));

@@ -5,6 +5,7 @@
 #include "engine/assets/Assets.h"
 #include "game/ads/Analytics.h"
 #include "game/ads/OpenAdsManager.h"
+#include "game/core/DataCheck.h"
 #include "game/core/GameData.h"
 #include "game/core/Settings.h"
 #include "game/scenes/GameScene.h"
@@ -36,6 +37,11 @@ void SetupGame(qb::Engine& engine, qb::AppContext& ctx) {
     engine.LoadScene("Loading");
 }
 
+std::optional<std::string> CheckData(const std::string& dir) {
+    if (auto problem = qb::CheckDataFolder(dir)) return qb::DataFolderMessage(dir, *problem);
+    return std::nullopt;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) { return qb::RunApp(argc, argv, SetupGame); }
+int main(int argc, char** argv) { return qb::RunApp(argc, argv, SetupGame, CheckData); }

@@ -7,7 +7,8 @@
 
 namespace qb {
 
-enum class KeyCode { Escape, Return, Space, Other };  // Escape is the Back key, as on a phone
+// Escape is the Back key, as on a phone; the digits are the keyboard's 1 to 4.
+enum class KeyCode { Escape, Return, Space, Digit1, Digit2, Digit3, Digit4, Other };
 
 class Input {
 public:

@@ -59,6 +59,9 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
         if (error) *error = SDL_GetError();
         return nullptr;
     }
+    // SDL_RENDER_DRIVER=software, or no accelerated driver at all.
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r->renderer_, &info) == 0) r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
     return r;
 }
@@ -83,6 +86,7 @@ bool Renderer::MakeSoftware(int w, int h, std::string* error) {
         surface_ = nullptr;
         return false;
     }
+    software_ = true;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return true;
 }
@@ -389,6 +393,14 @@ void Renderer::AddQuad(SDL_Texture* tex, const Vec2 p[4], const Vec2 uv[4], Colo
         batchTex_ = tex;
     }
     SDL_Color col = ToSdl(c);
+    // Upright quads become blits in the software renderer, which clip soundly.
+    bool upright = (p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x) ||
+                   (p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y);
+    if (software_ && tex && !upright) {
+        Vertex2 corner[4] = {{p[0], uv[0]}, {p[1], uv[1]}, {p[2], uv[2]}, {p[3], uv[3]}};
+        AddSoftwarePatch(tex, corner, false, col);
+        return;
+    }
     int base = int(verts_.size());
     for (int i = 0; i < 4; ++i) verts_.push_back({{p[i].x, p[i].y}, col, {uv[i].x, uv[i].y}});
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
@@ -401,12 +413,73 @@ void Renderer::AddFan(SDL_Texture* tex, const std::vector<Vertex2>& pts, Color c
         batchTex_ = tex;
     }
     SDL_Color col = ToSdl(c);
+    if (software_ && tex) {
+        fanCopy_ = pts;  // the patch cutting reuses the fan scratch
+        for (size_t i = 1; i + 1 < fanCopy_.size(); ++i) {
+            Vertex2 corner[4] = {fanCopy_[0], fanCopy_[i], fanCopy_[i + 1], fanCopy_[i + 1]};
+            AddSoftwarePatch(tex, corner, true, col);
+        }
+        return;
+    }
     int base = int(verts_.size());
     for (auto& v : pts) verts_.push_back({{v.pos.x, v.pos.y}, col, {v.uv.x, v.uv.y}});
     for (int i = 1; i + 1 < int(pts.size()); ++i) {
         indices_.push_back(base);
         indices_.push_back(base + i);
         indices_.push_back(base + i + 1);
+    }
+}
+
+void Renderer::AddSoftwarePatch(SDL_Texture* tex, const Vertex2 c[4], bool triangle, SDL_Color col) {
+    // SDL 2.26's software rasteriser works out texels in 32-bit sums that grow with a triangle's
+    // area times its texture's size: a big rotated picture (the curtain at full height) overflows
+    // them and reads far outside the texture. So the patch is cut into a grid of cells small
+    // enough for any texture, sharing their corners exactly (no seams), and cells wholly off the
+    // target are dropped. A triangle is a patch whose last two corners are the same point.
+    int tw = 1, th = 1;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    int ow = 0, oh = 0;
+    OutputSize(ow, oh);
+    // Breaks past about 2^29 (twice the area times the longer texture side); stay 16x below.
+    float side = std::min(256.f, std::sqrt(float(1 << 25) / float(std::max({tw, th, 1}))));
+    auto dist = [](Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    float lu = std::max(dist(c[0].pos, c[1].pos), dist(c[3].pos, c[2].pos));
+    float lv = std::max(dist(c[0].pos, c[3].pos), dist(c[1].pos, c[2].pos));
+    int nu = std::clamp(int(std::ceil(lu / side)), 1, 512), nv = std::clamp(int(std::ceil(lv / side)), 1, 512);
+    auto at = [&](int i, int j) {
+        float s = float(i) / float(nu), t = float(j) / float(nv);
+        auto mix = [&](Vec2 p0, Vec2 p1, Vec2 p3, Vec2 p2) {
+            Vec2 a{p0.x + (p1.x - p0.x) * s, p0.y + (p1.y - p0.y) * s};
+            Vec2 b{p3.x + (p2.x - p3.x) * s, p3.y + (p2.y - p3.y) * s};
+            return Vec2{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+        };
+        return Vertex2{mix(c[0].pos, c[1].pos, c[3].pos, c[2].pos), mix(c[0].uv, c[1].uv, c[3].uv, c[2].uv)};
+    };
+    std::vector<Vertex2>& row = fanScratch_;  // not in use while a patch is cut
+    row.resize(size_t(nu + 1) * 2);
+    auto push = [&](const Vertex2& a, const Vertex2& b, const Vertex2& d) {
+        if (triangle && ((a.pos.x == b.pos.x && a.pos.y == b.pos.y) || (b.pos.x == d.pos.x && b.pos.y == d.pos.y) ||
+                         (a.pos.x == d.pos.x && a.pos.y == d.pos.y)))
+            return;
+        int base = int(verts_.size());
+        for (const Vertex2* v : {&a, &b, &d}) verts_.push_back({{v->pos.x, v->pos.y}, col, {v->uv.x, v->uv.y}});
+        for (int i = 0; i < 3; ++i) indices_.push_back(base + i);
+    };
+    for (int i = 0; i <= nu; ++i) row[size_t(i)] = at(i, 0);
+    for (int j = 0; j < nv; ++j) {
+        Vertex2* lo = &row[size_t(j % 2) * size_t(nu + 1)];
+        Vertex2* hi = &row[size_t((j + 1) % 2) * size_t(nu + 1)];
+        for (int i = 0; i <= nu; ++i) hi[i] = at(i, j + 1);
+        for (int i = 0; i < nu; ++i) {
+            const Vertex2 &p0 = lo[i], &p1 = lo[i + 1], &p2 = hi[i + 1], &p3 = hi[i];
+            float minX = std::min({p0.pos.x, p1.pos.x, p2.pos.x, p3.pos.x});
+            float maxX = std::max({p0.pos.x, p1.pos.x, p2.pos.x, p3.pos.x});
+            float minY = std::min({p0.pos.y, p1.pos.y, p2.pos.y, p3.pos.y});
+            float maxY = std::max({p0.pos.y, p1.pos.y, p2.pos.y, p3.pos.y});
+            if (maxX < 0 || maxY < 0 || minX > float(ow) || minY > float(oh)) continue;
+            push(p0, p1, p2);
+            push(p0, p2, p3);
+        }
     }
 }
 

@@ -84,6 +84,8 @@ private:
     // Batching: consecutive triangles with one texture go to SDL in one call.
     void AddQuad(SDL_Texture* tex, const Vec2 screen[4], const Vec2 uv[4], Color c);
     void AddFan(SDL_Texture* tex, const std::vector<Vertex2>& pts, Color c);
+    // Textured geometry for the software rasteriser, split into pieces small enough for it.
+    void AddSoftwarePatch(SDL_Texture* tex, const Vertex2 corner[4], bool triangle, SDL_Color col);
     void Flush();
     void PushClip(const SDL_Rect& r);
     void PopClip();
@@ -113,6 +115,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // off-screen target
+    bool software_ = false;           // SDL's software rasteriser draws the geometry
     Affine canvasToScreen_;
     int screenH_ = 0;
 
@@ -139,7 +142,7 @@ private:
     std::vector<int> indices_;
     SDL_Texture* batchTex_ = nullptr;
     std::vector<SDL_Rect> clips_;
-    std::vector<Vertex2> fanScratch_;
+    std::vector<Vertex2> fanScratch_, fanCopy_;
     std::vector<Vec2> polyScratch_, offsetsSeen_;
     struct OutlineLayer {
         Color color;

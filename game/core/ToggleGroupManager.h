@@ -1,4 +1,5 @@
-// The language list of the settings panel: marks the stored language and scrolls to it.
+// The language list of the settings panel: marks the stored language, brings it into view each
+// time the panel opens, and shows whether more of the list lies above or below.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@ class ToggleGroup;
 class Toggle;
 class RectTransform;
 class ScrollRect;
+class GameObject;
 
 class ToggleGroupManager : public Behaviour {
 public:
@@ -19,8 +21,15 @@ public:
     RectTransform* content = nullptr;
     ScrollRect* scroll = nullptr;
     std::string lang;
+    GameObject* moreAbove = nullptr;  // shown while rows are scrolled away above
+    GameObject* moreBelow = nullptr;  // shown while rows lie below the visible part
 
     void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    // Scrolls so the stored language's row sits in the middle of the view, or as near as the
+    // list's ends allow.
+    void ScrollToSelected();
     void OnClickToggle(const std::string& Lang) { lang = Lang; }
 };
 

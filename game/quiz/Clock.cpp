@@ -35,7 +35,8 @@ void Clock::SetClock(int t) {
         text->color = Color(1, 0.9f, 0.8f, 1);
         return;
     }
-    text->color = Color(1, 0, 0, 1);
+    // Pure red on the dark purple dial measures about 2.3:1; the warning colour keeps above 4.5:1.
+    text->color = kWarning;
     RectTransform* rt = text->transform();
     pulse_.Kill();
     auto seq = Tweens::Sequence();

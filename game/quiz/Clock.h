@@ -2,6 +2,7 @@
 // drawing layers the tutorial and the fail buttons move it between.
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Types.h"
 #include "engine/tween/Tween.h"
 
 namespace qb {
@@ -15,6 +16,8 @@ namespace quiz {
 class Clock : public Behaviour {
 public:
     static Clock* single;
+    // The last five seconds: a light red, since pure red on the dark dial is hard to read.
+    static constexpr Color kWarning = Color::Hex(0xFFA8A3);
 
     Text* text = nullptr;
     GameObject* hideSorting = nullptr;

@@ -85,6 +85,7 @@ void GameControl::Rolling() {
     if (QuestionText) QuestionText->text.clear();
     if (questionJindu) questionJindu->text.clear();
     if (Picture) Picture->sprite = placeholder;
+    ShowCard(QuestionCard::Face::TextOnly);
     Reset();
     if (failText) failText->Reset();
 }
@@ -169,10 +170,10 @@ void GameControl::ReadQuestion() {
 
     if (picName != "NONE") {
         SetQuestionImage(picName);
-    } else if (Picture) {
-        // A text-only question shows the neutral placeholder rather than the last picture.
-        Picture->sprite = placeholder;
-        Picture->gameObject()->SetActive(true);
+    } else {
+        // Never the last question's picture.
+        if (Picture) Picture->sprite = placeholder;
+        ShowCard(QuestionCard::Face::TextOnly);
     }
     if (QuestionText) QuestionText->alignment = TextAnchor::MiddleCenter;
 
@@ -218,9 +219,12 @@ void GameControl::SetQuestionImage(const std::string& name) {
     if (assets && Assets::IsSafeName(packed) && !assets->Resolve(packed).empty()) {
         if (SpritePtr s = assets->LoadSprite(packed)) {
             Picture->sprite = s;
+            ShowCard(QuestionCard::Face::Picture);
             return;
         }
     }
+    // Until a picture arrives the question reads on its own.
+    ShowCard(QuestionCard::Face::TextOnly);
     const std::string& host = Settings::Get().pictureHost;
     WebClient* web = e.services().web;
     if (host.empty() || !web) {
@@ -231,6 +235,7 @@ void GameControl::SetQuestionImage(const std::string& name) {
         Log::Error("GameControl: picture host \"" + host + "\" is not https:// (or loopback http://); not downloading");
         return;
     }
+    ShowCard(QuestionCard::Face::Loading);
     picbaseurl = host + "/trivia/";
     std::string url = picbaseurl + EscapeUrlComponent(name) + ".jpg";
     Log::Info(url);
@@ -246,18 +251,25 @@ void GameControl::SetQuestionImage(const std::string& name) {
         }
         if (!r.ok) {
             Log::Warning("GameControl: picture \"" + picture + "\" not downloaded (" + r.error + ")");
+            gc->ShowCard(QuestionCard::Face::TextOnly);
             return;
         }
         std::string error;
         SpritePtr s = Assets::SpriteFromBytes("WWW/" + picture, r.body, &error);
         if (!s) {
             Log::Warning("GameControl: picture \"" + picture + "\" is not an image (" + error + ")");
+            gc->ShowCard(QuestionCard::Face::TextOnly);
             return;
         }
         s->pivot = {0, 0};
         Log::Info("WWWPicture:" + std::to_string(int(s->rect.w)) + "-" + std::to_string(int(s->rect.h)));
         gc->Picture->sprite = s;
+        gc->ShowCard(QuestionCard::Face::Picture);
     });
+}
+
+void GameControl::ShowCard(QuestionCard::Face face) {
+    if (card) card->Show(face);
 }
 
 // ---- clock ----

@@ -13,6 +13,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/core/ClockPause.h"
 #include "game/quiz/LevelPacing.h"
+#include "game/quiz/QuestionCard.h"
 
 namespace qb {
 
@@ -63,6 +64,7 @@ public:
     SpritePtr placeholder;
     // Bumped for every question's picture; a download that comes back later than its question is dropped.
     uint64_t pictureTicket_ = 0;
+    QuestionCard* card = nullptr;  // picture or text-only face; wired by the scene
     std::array<Option*, 4> OptionsList{};
     GameObject* clockTime = nullptr;
     FailTextAnim* failText = nullptr;
@@ -101,6 +103,7 @@ public:
     void SetAdBtn();
     void Back();
     void SetQuestionImage(const std::string& name);
+    void ShowCard(QuestionCard::Face face);
     void ShowGuide();
     void ShowRatePanel();
 

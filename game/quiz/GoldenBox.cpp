@@ -17,6 +17,7 @@
 #include "game/quiz/SuccessPanel.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/ButtonColor.h"
+#include "game/ui/TapCue.h"
 
 namespace qb {
 
@@ -77,17 +78,23 @@ void GoldenBox::ShowBox() {
     Log::Info("### Open Box");
     if (canvasGroup) TweenFade(canvasGroup, 0, 0.35f);
     if (!box) {
-        waitOpen = true;
+        WaitForTap();
         return;
     }
     if (!boxSprite.empty()) box->sprite = boxSprite[0];
     box->gameObject()->SetActive(true);
     box->color = Color(1, 1, 1, 0);
-    TweenFade(box, 1, 0.35f).OnComplete([this] { waitOpen = true; });
+    TweenFade(box, 1, 0.35f).OnComplete([this] { WaitForTap(); });
+}
+
+void GoldenBox::WaitForTap() {
+    waitOpen = true;
+    if (tapCue) tapCue->Show();
 }
 
 void GoldenBox::OpenBox() {
     waitOpen = false;
+    if (tapCue) tapCue->Hide();
     Play(&AudioManager::boxopen);
     StartCoroutine(OpenFrames());
 }
@@ -194,6 +201,7 @@ void GoldenBox::ResetBox() {
     if (NoAdButton) NoAdButton->SetActive(false);
     showing = false;
     waitOpen = false;  // a box left unopened must not answer the next level's taps
+    if (tapCue) tapCue->Hide();
 }
 
 }  // namespace qb

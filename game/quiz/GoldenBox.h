@@ -16,6 +16,7 @@ class CanvasGroup;
 class ExpertItem;
 class GameObject;
 class Image;
+class TapCue;
 
 class GoldenBox : public Behaviour {
 public:
@@ -32,6 +33,7 @@ public:
     GameObject* adbtn = nullptr;  // the reward-video button; it pulses
     bool showing = false;
     bool waitOpen = false;
+    TapCue* tapCue = nullptr;  // wobbles the box and points at it while it waits
     TweenHandle tween;
     AnimationCurve ease;
     bool haswatch = false;
@@ -41,6 +43,7 @@ public:
     void SetProgress();
     void AddReward();
     void ShowBox();
+    void WaitForTap();  // the box is in; a tap on the panel opens it
     void OpenBox();
     void ShowReward();
     void Getcoin();

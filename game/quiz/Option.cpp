@@ -24,6 +24,8 @@ void Option::InitOption(const std::string& text) {
     if (optionBtn) optionBtn->sprite = blue;
     SetOutlines(0, 0.25f, 0.35f, 0.25f);
     SetMark(false);
+    if (rightMark) rightMark->SetActive(false);
+    if (wrongMark) wrongMark->SetActive(false);
 }
 
 void Option::SetShownNow(bool shown) {
@@ -41,11 +43,15 @@ void Option::Appear(float delay, std::function<void()> onShown) {
 void Option::SetRight() {
     if (optionBtn) optionBtn->sprite = green;
     SetOutlines(0.35f, 0.1f, 0.25f, 0.25f);
+    if (wrongMark) wrongMark->SetActive(false);
+    if (rightMark) rightMark->SetActive(true);
 }
 
 void Option::SetWrong() {
     if (optionBtn) optionBtn->sprite = red;
     SetOutlines(0.45f, 0.15f, 0, 0.25f);
+    if (rightMark) rightMark->SetActive(false);
+    if (wrongMark) wrongMark->SetActive(true);
 }
 
 void Option::SetMark(bool show) {

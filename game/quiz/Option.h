@@ -20,6 +20,9 @@ public:
     Image* optionBtn = nullptr;
     SpritePtr blue, green, red;
     GameObject* hintMark = nullptr;
+    // Shown with the green and the red, so the answer reads without telling colours apart.
+    GameObject* rightMark = nullptr;
+    GameObject* wrongMark = nullptr;
 
     void InitOption(const std::string& text);
     // Shows the button whole, or shrinks it away, at once (the reveal, between questions).

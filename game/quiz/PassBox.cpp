@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameCommon.h"
 #include "game/quiz/LevelPacing.h"
+#include "game/ui/TapCue.h"
 
 namespace qb {
 
@@ -28,10 +29,14 @@ void PassBox::Show() {
     }
     CallLater("DelayShowAd", 0.5f, [this] { DelayShowAd(); });
     // The level counter has already moved on: 2 means this is the first level ever cleared.
-    if (tapExp) tapExp->SetActive(GameCommon::level() == 2);
+    const bool firstEver = GameCommon::level() == 2;
+    if (tapExp) tapExp->SetActive(firstEver);
+    // The first-level hint has its own hand; every other time the plain cue says where to tap.
+    if (tapCue && !firstEver) tapCue->Show();
 }
 
 void PassBox::Hide() {
+    if (tapCue) tapCue->Hide();
     if (canvasGroup) canvasGroup->alpha = 0;
     gameObject()->SetActive(false);
 }
@@ -41,6 +46,7 @@ void PassBox::SetTimeText(int n) {
 }
 
 void PassBox::BoxAnim() {
+    if (tapCue) tapCue->Hide();
     if (hat) TweenLocalMoveY(hat, 150, 0.65f);
     if (shadow) TweenFade(shadow, 0, 0.1f);
     if (hat1) TweenFade(hat1, 0, 0.35f).SetEase(Ease::InQuad).SetDelay(0.1f);

@@ -11,6 +11,7 @@ class GameObject;
 class Image;
 class RectTransform;
 class Text;
+class TapCue;
 
 class PassBox : public Behaviour {
 public:
@@ -24,6 +25,7 @@ public:
     Text* text = nullptr;          // "X2"
     GameObject* tapExp = nullptr;  // first-level hint
     CanvasGroup* canvasGroup = nullptr;
+    TapCue* tapCue = nullptr;  // while the box waits for its tap
 
     void Show();
     void Hide();

@@ -53,8 +53,8 @@ GameObject* PushButton(const std::string& name, GameObject* parent, float x, flo
     return faceObj;
 }
 
-void ButtonText(GameObject* face, const std::string& text, float x, float w, int size) {
-    auto* label = Node("Label", face, x, 6, w, 110);
+void ButtonText(GameObject* face, const std::string& text, float x, float w, int size, float h = 110) {
+    auto* label = Node("Label", face, x, 6, w, h);
     FitLabel(label, text, size, Color::White());
     InkOutline(label, 3);
 }
@@ -157,7 +157,8 @@ FailButton* MakeFailButtons(GameObject* quiz, GameObject* boosterBar) {
     auto* tryAgain = PushButton("TryAgain", go, 0, 110, 720, 200, "UI/btn_green", kGreen, [self] {
         if (self) self->TryAgain();
     });
-    ButtonText(tryAgain, multiLangConst::GetValue("TryAgain"), -80, 440, 62);
+    // Two lines where a language needs them ("Nochmal versuchen").
+    ButtonText(tryAgain, multiLangConst::GetValue("TryAgain"), -80, 460, 62, 176);
     PriceTag<PlayCoins>(tryAgain, "UI/coin", kGold, 200);
     buttons->continuebtn = tryAgain->parent()->transform();
 

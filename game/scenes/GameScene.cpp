@@ -34,12 +34,14 @@
 #include "game/home/RollingItem.h"
 #include "game/home/RollingPanel.h"
 #include "game/quiz/BoosterBar.h"
+#include "game/quiz/AnswerKeys.h"
 #include "game/quiz/Clock.h"
 #include "game/quiz/ExpertCaller.h"
 #include "game/quiz/FailTextAnim.h"
 #include "game/quiz/GameControl.h"
 #include "game/quiz/GameLayout.h"
 #include "game/quiz/Option.h"
+#include "game/quiz/QuestionCard.h"
 #include "game/quiz/bravo.h"
 #include "game/scenes/StartScene.h"
 #include "game/ui/AudioManager.h"
@@ -71,7 +73,8 @@ Option* MakeOption(int k, GameObject* parent, float y, const SpritePtr& blue, co
     opt->blue = blue;
     opt->green = green;
     opt->red = red;
-    auto* label = Node("OptionText", go, 0, 4, 800, 124);
+    // The text keeps clear of the marks at both ends.
+    auto* label = Node("OptionText", go, 0, 4, 720, 124);
     opt->optionText = Label(label, "", 46, Color::White());
     opt->optionText->bestFit = true;
     opt->optionText->minSize = 26;
@@ -84,6 +87,14 @@ Option* MakeOption(int k, GameObject* parent, float y, const SpritePtr& blue, co
     Picture(mark, Art("UI/hint_mark"), kAlarm);
     mark->SetActive(false);
     opt->hintMark = mark;
+    auto answerMark = [&](const std::string& name, const std::string& art) {
+        auto* m = Node(name, go, -398, 6, 76, 76);
+        Picture(m, Art(art), Color::White());
+        m->SetActive(false);
+        return m;
+    };
+    opt->rightMark = answerMark("rightMark", "UI/mark_right");
+    opt->wrongMark = answerMark("wrongMark", "UI/mark_wrong");
     return opt;
 }
 
@@ -138,8 +149,11 @@ RollingItem* MakeSlot(int k, GameObject* parent, float x) {
     InkOutline(rankNum, 2);
     auto* badge = Node("newTap", go, -100, 136, 118, 118);
     item->newTap = Picture(badge, Art("UI/badge_new"), kRed);
-    auto* badgeText = Node("NewText", badge, 0, 0, 110, 50);
-    Label(badgeText, multiLangConst::GetValue("New"), 30, Color::White());
+    auto* badgeText = Node("NewText", badge, 0, 0, 116, 50);
+    auto* newText = Label(badgeText, multiLangConst::GetValue("New"), 30, Color::White());
+    newText->bestFit = true;  // "NOUVEAU", "NOWOŚĆ" are wider than the badge at 30
+    newText->minSize = 24;
+    newText->maxSize = 30;
     InkOutline(badgeText, 2);
     badge->SetActive(false);
     return item;
@@ -189,20 +203,21 @@ RollingPanel* MakeWheel(GameObject* parent) {
     wheel->nextCategory->minSize = 24;
     wheel->nextCategory->maxSize = 38;
 
-    auto* reroll = Node("Rerolling", go, 0, -470, 480, 160);
+    auto* reroll = Node("Rerolling", go, 0, -470, 580, 160);
     Picture(reroll, Sliced("UI/btn_green", 52, 62, 52, 60), kGreen, true);
     Tap(reroll, [] {
         if (RollingPanel::single) RollingPanel::single->Rerolling();
     });
-    auto* rerollLabel = Node("rerollText", reroll, -70, 6, 260, 90);
+    // Room for two lines: "Yeniden çevir", "Opnieuw draaien" keep their size.
+    auto* rerollLabel = Node("rerollText", reroll, -75, 6, 350, 124);
     wheel->rerollText = Label(rerollLabel, "", 48, Color::White());
     wheel->rerollText->bestFit = true;
     wheel->rerollText->minSize = 26;
     wheel->rerollText->maxSize = 48;
     InkOutline(rerollLabel, 3);
-    auto* coin = Node("Coin", reroll, 120, 6, 70, 70);
+    auto* coin = Node("Coin", reroll, 160, 6, 70, 70);
     Picture(coin, Art("UI/coin"), kGold);
-    auto* price = Node("RollCoins", reroll, 185, 6, 80, 70);
+    auto* price = Node("RollCoins", reroll, 225, 6, 80, 70);
     Label(price, "", 44, Color::White());
     price->AddComponent<RollCoins>();
     InkOutline(price, 3);
@@ -273,6 +288,7 @@ void BuildGameScene(Scene&) {
     hidden->SetActive(false);
 
     auto* gc = quiz->AddComponent<GameControl>();
+    quiz->AddComponent<AnswerKeys>();
     gc->placeholder = Art("UI/question_placeholder");
 
     // Top bar.
@@ -318,11 +334,26 @@ void BuildGameScene(Scene&) {
     auto* pic = Node("Picture", board, 0, 112, 880, 410);
     gc->Picture = Picture(pic, gc->placeholder, kMist);
     gc->Picture->preserveAspect = true;
+    // A picture on its way: a quiet plate with a turning spinner where it will appear.
+    auto* loading = Node("PictureLoading", board, 0, 112, 880, 410);
+    Picture(loading, nullptr, kMist);
+    auto* spinner = Node("PictureSpinner", loading, 0, 0, 112, 112);
+    Picture(spinner, Art("UI/spinner"), kInk);
+    loading->SetActive(false);
     auto* qtext = Node("QuestionText", board, 0, -222, 900, 210);
     gc->QuestionText = Label(qtext, "", 50, kInk);
     gc->QuestionText->bestFit = true;
     gc->QuestionText->minSize = 28;
     gc->QuestionText->maxSize = 50;
+    auto* card = board->AddComponent<QuestionCard>();
+    card->picture = gc->Picture;
+    card->loading = loading;
+    card->spinner = spinner;
+    card->text = gc->QuestionText;
+    card->withPicture = {{0, -222}, {900, 210}, 50, 28};
+    // Alone on the card the question is larger and centred in it.
+    card->alone = {{0, 10}, {880, 560}, 68, 36};
+    gc->card = card;
 
     // Praise banner and failure caption, over the board.
     auto* praise = Node("Praise", quiz, 0, 290, 10, 10);

@@ -87,7 +87,8 @@ GameObject* DialogFrame(GameObject* go, float w, float h, const std::string& tit
     Picture(frame, Sliced("UI/panel_dialog", 96, 96, 96, 112), kCream, true);
     auto* ribbon = Node("Ribbon", go, 0, h / 2 - 10, std::min(w - 20, 820.f), 180);
     Picture(ribbon, Sliced("UI/ribbon", 160, 0, 160, 0), kRed);
-    auto* title = Node("title", ribbon, 0, 14, std::min(w - 20, 820.f) - 300, 100);
+    // Between the ribbon's folded ends, which take about 110 a side.
+    auto* title = Node("title", ribbon, 0, 14, std::min(w - 20, 820.f) - 220, 100);
     Localised(title, titleKey, 60, Color::White());
     InkOutline(title, 4);
     return frame;
@@ -141,18 +142,19 @@ StartGame* MakeHomeBody(GameObject* home) {
     auto* breathe = book->AddComponent<donghua>();
     breathe->Type = 2;
 
-    // Play: level on the left, the price on the right.
-    auto* play = Node("playbtn", home, 0, -600, 640, 200);
+    // Play: the level label and the price pill side by side, never overlapping, with room for
+    // "Уровень 1234" at full size.
+    auto* play = Node("playbtn", home, 0, -600, 720, 200);
     Picture(play, Button9("UI/btn_green"), kGreen, true);
     auto* playBtn = play->AddComponent<PlayBtn>();
     Tap(play, [playBtn] { playBtn->OnClick(); });
-    auto* level = Node("levelText", play, -70, 8, 400, 120);
+    auto* level = Node("levelText", play, -112, 8, 436, 120);
     playBtn->levelText = Label(level, "", 70, Color::White());
     playBtn->levelText->bestFit = true;
     playBtn->levelText->minSize = 36;
     playBtn->levelText->maxSize = 70;
     InkOutline(level, 4);
-    auto* pricePlate = Node("Price", play, 200, 8, 170, 92);
+    auto* pricePlate = Node("Price", play, 206, 8, 170, 92);
     Picture(pricePlate, Sliced("UI/topbar_plate", 48, 0, 48, 0), kNight);
     auto* coin = Node("Coin", pricePlate, -46, 2, 72, 72);
     Picture(coin, Art("UI/coin"), kGold);
@@ -260,11 +262,25 @@ Panel* MakeSettingPanel(GameObject* parent) {
         tgm->langs.push_back(toggle);
     }
     sp->langbtn = view->transform();
+    // The list scrolls: a veil with an arrow at each edge that has rows beyond it.
+    auto edgeCue = [&](const std::string& name, float y, float turn) {
+        auto* cue = Node(name, view, 0, y, 760, 64);
+        auto* veil = Picture(cue, Art("UI/white"), kSand);
+        veil->color = Color(0.99f, 0.92f, 0.81f, 0.85f);
+        auto* arrow = Node("Arrow", cue, 0, 0, 44, 52);
+        arrow->transform()->localRotation = turn;
+        Picture(arrow, Art("UI/arrow_down"), kViolet);
+        cue->SetActive(false);
+        return cue;
+    };
+    tgm->moreAbove = edgeCue("MoreAbove", 230 - 40, 180);
+    tgm->moreBelow = edgeCue("MoreBelow", -230 + 40, 0);
 
-    auto* privacy = TextButton("ShowPrivacyPolicy", go, 0, -350, 560, 130, "UI/btn_blue", kBlue,
+    // Wide enough for the longest language on one line ("Политика конфиденциальности").
+    auto* privacy = TextButton("ShowPrivacyPolicy", go, 0, -350, 700, 130, "UI/btn_blue", kBlue,
                                "privacy", 42, [sp] { sp->ShowPrivacyPolicy(); });
     (void)privacy;
-    auto* contact = Node("Contact", go, 0, -490, 560, 130);
+    auto* contact = Node("Contact", go, 0, -490, 700, 130);
     Picture(contact, Button9("UI/btn_orange"), kOrange, true);
     Tap(contact, [sp] { sp->Contact(); });
     auto* contactLabel = Node("Label", contact, 0, 6, 490, 80);

@@ -25,6 +25,7 @@
 #include "game/quiz/SuccessPanel.h"
 #include "game/ui/ButtonAnim.h"
 #include "game/ui/ButtonColor.h"
+#include "game/ui/TapCue.h"
 
 #include "game/scenes/LayoutKit.h"
 
@@ -65,10 +66,19 @@ ExpertItem* MakeCard(const std::string& name, GameObject* parent, float x, float
     item->nameText->minSize = 18;
     item->nameText->maxSize = 30;
     InkOutline(nameObj, 2);
-    auto* badge = Node("level", go, -118, 158, 76, 76);
-    Picture(badge, Art("UI/red_point"), kRed);
-    auto* lv = Node("levelText", badge, 0, 2, 70, 60);
-    item->levelText = Label(lv, "0", 38, Color::White());
+    // The level on a dark plate with its word, as a level reads in the collection; a red dot
+    // with a number would read as a notification count.
+    auto* badge = Node("level", go, -92, 166, 136, 62);
+    Picture(badge, Sliced("UI/topbar_plate", 48, 0, 48, 0), kNight);
+    auto* word = Node("levelWord", badge, -20, 1, 76, 50);
+    auto* wordText = Label(word, multiLangConst::GetValue("LevelShort"), 26, kGold, "NotoSans-Bold",
+                           TextAnchor::MiddleRight);
+    wordText->bestFit = true;
+    wordText->minSize = 21;
+    wordText->maxSize = 26;
+    auto* lv = Node("levelText", badge, 46, 2, 44, 56);
+    item->levelText = Label(lv, "0", 36, Color::White());
+    item->levelText->alignment = TextAnchor::MiddleLeft;
     InkOutline(lv, 2);
     item->starFull = Art("UI/star_full");
     item->starEmpty = Art("UI/star_empty");
@@ -76,11 +86,12 @@ ExpertItem* MakeCard(const std::string& name, GameObject* parent, float x, float
         auto* s = Node("Star" + std::to_string(i), go, -64.f + 64.f * i, -222, 60, 60);
         item->stars.push_back(Picture(s, item->starEmpty, kGold));
     }
+    // Thick enough to carry its count: the glyphs need their full line, outline included.
     item->fillAmoutImg =
-        Bar(go, "CardBar", 0, -280, 0.46f, "UI/progress_frame", "UI/progress_fill", 600, 64, 572, 40, 34, 34);
-    auto* parts = Node("partsText", go, 0, -280, 200, 40);
-    item->partsText = Label(parts, "0/1", 28, Color::White());
-    InkOutline(parts, 2);
+        Bar(go, "CardBar", 0, -284, 0.46f, "UI/progress_frame", "UI/progress_fill", 600, 100, 572, 76, 34, 34);
+    auto* parts = Node("partsText", go, 0, -286, 220, 64);
+    item->partsText = Label(parts, "0/1", 34, Color::White());
+    InkOutline(parts, 3);
     auto* lock = Node("lockImg", go, 0, 0, 300, 380);
     Picture(lock, Art("UI/card_lock"));
     lock->SetActive(false);
@@ -90,6 +101,22 @@ ExpertItem* MakeCard(const std::string& name, GameObject* parent, float x, float
     red->SetActive(false);
     item->redPoint = red;
     return item;
+}
+
+// A pressing hand beside the thing and the word under it, hidden until its owner waits for a tap.
+TapCue* MakeTapCue(GameObject* owner, Vec2 word, Vec2 hand, RectTransform* wobble) {
+    auto* tc = owner->AddComponent<TapCue>();
+    auto* cue = Node("tapCue", owner, 0, 0, 10, 10);
+    auto* text = Node("Label", cue, word.x, word.y, 700, 90);
+    Label(text, multiLangConst::GetValue("TapCue"), 54, Color::White());
+    InkOutline(text, 4);
+    auto* h = Node("hand", cue, hand.x, hand.y, 150, 178);
+    Picture(h, Art("UI/hand"), Color::White());
+    cue->SetActive(false);
+    tc->cue = cue;
+    tc->hand = h->transform();
+    tc->wobble = wobble;
+    return tc;
 }
 
 // ---- pass box ----
@@ -134,8 +161,11 @@ PassBox* MakePassBox(GameObject* parent) {
     edge->effectDistance = {0, -8};
 
     auto* hint = Node("tapExp", go, 0, -384, 900, 90);
-    auto* hintText = Node("Label", hint, 0, 0, 900, 90);
-    Label(hintText, multiLangConst::GetValue("MulReward"), 44, Color::White());
+    auto* hintText = Node("Label", hint, 0, 0, 820, 120);
+    auto* hintLabel = Label(hintText, multiLangConst::GetValue("MulReward"), 44, Color::White());
+    hintLabel->bestFit = true;  // two lines in the longer languages
+    hintLabel->minSize = 36;
+    hintLabel->maxSize = 44;
     InkOutline(hintText, 3);
     auto* hand = Node("hand", go, 150, -230, 150, 178);
     hand->SetParent(hint);
@@ -143,6 +173,8 @@ PassBox* MakePassBox(GameObject* parent) {
     Picture(hand, Art("UI/hand"), Color::White());
     hint->SetActive(false);
     pb->tapExp = hint;
+    // The panel already rocks the body while it waits.
+    pb->tapCue = MakeTapCue(go, {0, -384}, {170, -234}, nullptr);
 
     go->SetActive(false);
     return pb;
@@ -212,6 +244,7 @@ GoldenBox* MakeGoldenBox(GameObject* parent, SuccessPanel* panel, std::vector<Ne
     gb->box->preserveAspect = true;
     for (int i = 0; i < 6; ++i) gb->boxSprite.push_back(Art("UI/goldenbox_" + std::to_string(i)));
     boxObj->SetActive(false);
+    gb->tapCue = MakeTapCue(go, {0, -290}, {200, -140}, boxObj->transform());
 
     auto* reward = Node("reward", go, 0, 70, 700, 600);
     gb->reward = reward->AddComponent<CanvasGroup>();
@@ -262,6 +295,10 @@ SuccessPanel* MakePanel(GameObject* parent, GoldenBox*& goldenBox, std::vector<N
     dim->color = Color(0.04f, 0.02f, 0.12f, 0.9f);
     auto* panel = go->AddComponent<SuccessPanel>();
     go->AddComponent<Button>()->onClick.AddListener([panel] { panel->OnClick(); });
+    // The dialog page behind the box, the cards and the rewards, as the other dialogs have; the
+    // ribbon crosses its top edge. It lets taps through to the panel.
+    auto* frame = Node("Frame", go, 0, -40, 960, 1240);
+    Picture(frame, Sliced("UI/panel_dialog", 96, 96, 96, 112), kCream);
 
     auto* glow = Node("hikari", go, 0, 590, 760, 760);
     panel->hikari = Picture(glow, Art("UI/glow"), Color(1, 0.95f, 0.6f, 1));

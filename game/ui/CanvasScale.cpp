@@ -16,10 +16,23 @@ float CanvasScale::MatchFor(float aspect) { return aspect > 0.5625f ? aspect / 0
 
 void CanvasScale::Awake() {
     if (!canvasScaler) canvasScaler = GetComponent<CanvasScaler>();
-    Engine& e = Engine::Get();
-    const float aspect = e.screenHeight() > 0 ? float(e.screenWidth()) / float(e.screenHeight()) : 0.5625f;
-    if (canvasScaler) canvasScaler->matchWidthOrHeight = MatchFor(aspect);
+    Apply();
     CallLater("GetWidth", 0.1f, [this] { GetWidth(); });
+}
+
+void CanvasScale::Apply() {
+    Engine& e = Engine::Get();
+    fittedW_ = e.screenWidth();
+    fittedH_ = e.screenHeight();
+    const float aspect = fittedH_ > 0 ? float(fittedW_) / float(fittedH_) : 0.5625f;
+    if (!canvasScaler) return;
+    canvasScaler->matchWidthOrHeight = MatchFor(aspect);
+    canvasScaler->mode = LetterboxFor(aspect) ? CanvasScaler::Mode::Letterbox : CanvasScaler::Mode::MatchWidthOrHeight;
+}
+
+void CanvasScale::Update() {
+    Engine& e = Engine::Get();
+    if (e.screenWidth() != fittedW_ || e.screenHeight() != fittedH_) Apply();
 }
 
 float CanvasScale::GetWidth() {

@@ -5,9 +5,11 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 #include "game/core/GameCommon.h"
 #include "game/core/MPlayerPrefs.h"
 #include "game/core/Settings.h"
+#include "game/core/ToggleGroupManager.h"
 #include "game/scenes/StartScene.h"
 #include "game/ui/LogView.h"
 #include "game/ui/PanelManager.h"
@@ -344,6 +346,40 @@ TEST_F(HomeTest, LogViewCollectsTaggedLinesWithTheirSizes) {
     EXPECT_EQ(view->line, 0);
     EXPECT_EQ(view->Message->text, "");
     EXPECT_EQ(view->Content->sizeDelta, (Vec2{956, 390}));
+}
+
+}  // namespace
+}  // namespace qb::hometest
+
+namespace qb::hometest {
+namespace {
+
+TEST_F(DialogTest, LanguageListOpensOnTheStoredLanguageAndShowsWhereItScrolls) {
+    auto* tgm = SettingPanel::single->GetComponent<ToggleGroupManager>();
+    ASSERT_TRUE(tgm && tgm->moreAbove && tgm->moreBelow);
+    RectTransform* view = tgm->scroll->transform();
+    struct Case {
+        const char* code;
+        bool above, below;
+    } cases[] = {{"en", false, true}, {"ru", true, true}, {"sv", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        MPlayerPrefs::SetString("Language", c.code);
+        pm()->OpenSettingPanel();
+        Step(2);
+        Toggle* row = nullptr;
+        for (Toggle* t : tgm->langs)
+            if (t->name() == c.code) row = t;
+        ASSERT_NE(row, nullptr);
+        // The row lies wholly inside the clipped view.
+        Rect r = row->transform()->CanvasBounds(), v = view->CanvasBounds();
+        EXPECT_GE(r.y, v.y);
+        EXPECT_LE(r.y + r.h, v.y + v.h);
+        EXPECT_EQ(tgm->moreAbove->activeSelf(), c.above);
+        EXPECT_EQ(tgm->moreBelow->activeSelf(), c.below);
+        SettingPanel::single->Close();
+        StepSeconds(0.5);
+    }
 }
 
 }  // namespace

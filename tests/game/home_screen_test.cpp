@@ -14,6 +14,7 @@
 #include "game/home/Title.h"
 #include "game/home/donghua.h"
 #include "game/scenes/StartScene.h"
+#include "game/ui/CanvasScale.h"
 #include "game/ui/LogView.h"
 #include "game/ui/PausePanel.h"
 #include "home_fixture.h"
@@ -279,6 +280,37 @@ TEST_F(HomeTest, DecorationsPauseWhileHiddenAndRestartWhenShown) {
     spin->Restart();
     StepSeconds(5);
     EXPECT_NEAR(spin->transform()->localRotation, 180.f, 3.f);
+}
+
+}  // namespace
+}  // namespace qb::hometest
+
+namespace qb::hometest {
+namespace {
+
+TEST_F(HomeTest, AWindowResizedWiderThanAPhoneLetterboxesThePortraitLayout) {
+    engine->SetScreenSize(540, 960);
+    CanvasScaler* scaler = nullptr;
+    Canvas* canvas = nullptr;
+    {
+        BuildScope scope;
+        auto* go = GameObject::Create("Canvas");
+        scaler = go->AddComponent<CanvasScaler>();
+        canvas = go->AddComponent<Canvas>();
+        go->AddComponent<CanvasScale>()->canvasScaler = scaler;
+    }
+    Step();
+    EXPECT_EQ(scaler->mode, CanvasScaler::Mode::MatchWidthOrHeight);
+    engine->SetScreenSize(1600, 900);
+    Step();
+    ASSERT_EQ(scaler->mode, CanvasScaler::Mode::Letterbox);
+    canvas->Fit(1600, 900);
+    // The whole 1080 x 1920 design fits the height, centred between bars.
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 900.f / 1920);
+    EXPECT_FLOAT_EQ(canvas->offset().x, (1600 - 1080 * 900.f / 1920) / 2);
+    engine->SetScreenSize(1080, 2400);
+    Step();
+    EXPECT_EQ(scaler->mode, CanvasScaler::Mode::MatchWidthOrHeight);
 }
 
 }  // namespace

@@ -171,8 +171,9 @@ TEST_F(LangBinders, LanguageListMarksTheStoredCode) {
     EXPECT_TRUE(de->isOn());
     EXPECT_TRUE(Logged("dede"));
     EXPECT_TRUE(m->group->gameObject()->activeSelf());
-    // Third toggle: 1 - 3 / count is -2, which the scroll view takes as its far end.
-    EXPECT_FLOAT_EQ(m->scroll->verticalNormalizedPosition(), 0.0f);
+    // The toggles here all sit at the content's top edge, so the list stays at its top rather
+    // than running to its far end.
+    EXPECT_FLOAT_EQ(m->scroll->verticalNormalizedPosition(), 1.0f);
     m->OnClickToggle("sv");
     EXPECT_EQ(m->lang, "sv");
     EXPECT_EQ(MPlayerPrefs::GetLanguage(), "de");

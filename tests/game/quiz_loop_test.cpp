@@ -4,10 +4,12 @@
 #include <set>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
 #include "engine/ui/TextMetrics.h"
 #include "game/ads/Analytics.h"
 #include "game/core/GameCommon.h"
 #include "game/core/MPlayerPrefs.h"
+#include "game/quiz/AnswerKeys.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PanelManager.h"
@@ -92,10 +94,21 @@ TEST_F(QuizTest, WrongAnswerRevealsTheRightOptionAndAsksForTheFailPanelAfterTwoS
     Step();
     gc->InitTrivia("Quiz");
     UntilStart(gc);
+    for (Option* o : gc->OptionsList) {
+        o->rightMark = GameObject::Create("rightMark", o->gameObject());
+        o->wrongMark = GameObject::Create("wrongMark", o->gameObject());
+        o->rightMark->SetActive(false);
+        o->wrongMark->SetActive(false);
+    }
     Option* wrong = Button(gc, false);
     Option* right = Button(gc, true);
     wrong->OnClickOption();
     EXPECT_FALSE(gc->isWin);
+    // Not by colour alone: a check on the right answer, a cross on the wrong one, no other mark.
+    for (Option* o : gc->OptionsList) {
+        EXPECT_EQ(o->rightMark->activeSelf(), o == right) << o->option;
+        EXPECT_EQ(o->wrongMark->activeSelf(), o == wrong) << o->option;
+    }
     EXPECT_TRUE(Logged("isWin : False"));
     for (Option* o : gc->OptionsList) {
         float s = o->transform()->localScale.x;
@@ -110,6 +123,27 @@ TEST_F(QuizTest, WrongAnswerRevealsTheRightOptionAndAsksForTheFailPanelAfterTwoS
     StepSeconds(31);
     EXPECT_EQ(CountLogs("Open Fail"), 1);
     EXPECT_EQ(GameCommon::GetCategoryPoint("Quiz"), 0);
+}
+
+TEST_F(QuizTest, KeysOneToFourAnswerTheOptionsInScreenOrder) {
+    MakeCategory("Quiz", 3);
+    GameControl* gc = MakeQuiz();
+    gc->gameObject()->AddComponent<AnswerKeys>();
+    Step();
+    gc->InitTrivia("Quiz");
+    const KeyCode keys[4] = {KeyCode::Digit1, KeyCode::Digit2, KeyCode::Digit3, KeyCode::Digit4};
+    int right = -1;
+    for (int k = 0; k < 4; ++k)
+        if (gc->OptionsList[k] == Button(gc, true)) right = k;
+    ASSERT_GE(right, 0);
+    engine->input().QueueKey(keys[right]);
+    Step();
+    EXPECT_FALSE(gc->isAnswered) << "no answer before the options are open";
+    UntilStart(gc);
+    engine->input().QueueKey(keys[(right + 1) % 4]);
+    Step();
+    EXPECT_TRUE(gc->isAnswered);
+    EXPECT_TRUE(Logged("isWin : False")) << "the key's own option, not the right one, was chosen";
 }
 
 TEST_F(QuizTest, TapsBeforeTheRevealEndsAreRefused) {
@@ -319,7 +353,7 @@ TEST_F(QuizTest, LastFiveSecondsTurnRedWithAnAlarmButNoneAtZero) {
         Step();
         if (gc->targetTime != last) {
             last = gc->targetTime;
-            redAt.push_back({last, shown->color == Color(1, 0, 0, 1)});
+            redAt.push_back({last, shown->color == quiz::Clock::kWarning});
         }
     }
     ASSERT_TRUE(gc->isAnswered);

@@ -10,6 +10,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/net/WebClient.h"
 #include "game/core/Settings.h"
+#include "game/quiz/QuestionCard.h"
 #include "quiz_fixture.h"
 
 namespace qb::quiztest {
@@ -75,6 +76,10 @@ protected:
         gc->placeholder = std::make_shared<Sprite>();
         gc->placeholder->name = "placeholder";
         gc->Picture = GameObject::Create("Picture", gc->gameObject())->AddComponent<Image>();
+        card = gc->gameObject()->AddComponent<QuestionCard>();
+        card->picture = gc->Picture;
+        card->loading = GameObject::Create("Loading", gc->gameObject());
+        gc->card = card;
         Step();
         gc->InitTrivia("Pics");
         return gc;
@@ -89,6 +94,12 @@ protected:
     // Started by the tests that need it; declared before the web client so that the client (and
     // its kept-alive connection) goes first and the server can stop at once.
     std::unique_ptr<PictureServer> server;
+    QuestionCard* card = nullptr;
+    bool Shows(QuestionCard::Face face) const {
+        return card->face() == face &&
+               card->picture->gameObject()->activeSelf() == (face == QuestionCard::Face::Picture) &&
+               card->loading->activeSelf() == (face == QuestionCard::Face::Loading);
+    }
     std::filesystem::path dir;
     std::unique_ptr<Assets> assets;
     WebClient web;
@@ -100,8 +111,19 @@ TEST_F(PictureTest, PackedPictureWinsWithoutAnyDownload) {
     GameControl* gc = QuizWith("flag_xx");
     ASSERT_TRUE(gc->Picture->sprite);
     EXPECT_EQ(gc->Picture->sprite->rect.w, 40);
-    EXPECT_TRUE(gc->Picture->gameObject()->activeSelf());
+    EXPECT_TRUE(Shows(QuestionCard::Face::Picture));
     EXPECT_FALSE(Logged("/trivia/"));
+}
+
+TEST_F(PictureTest, TextQuestionGetsTheTextOnlyFaceEvenAfterAPicture) {
+    ASSERT_EQ(std::system(("convert -size 40x30 xc:red " + (dir / "data/Picture/flag_xx.png").string()).c_str()), 0);
+    GameControl* gc = QuizWith("flag_xx");
+    gc->CategoryDic.push_back({"9002", "NONE", "Which word?", "Right", "W1", "W2", "W3"});
+    ASSERT_TRUE(Shows(QuestionCard::Face::Picture));
+    gc->ReadQuestion();
+    EXPECT_EQ(gc->question, "Which word?");
+    EXPECT_TRUE(Shows(QuestionCard::Face::TextOnly));
+    EXPECT_NE(gc->Picture->sprite->rect.w, 40) << "the last picture must not linger";
 }
 
 TEST_F(PictureTest, MissingPictureIsDownloadedFromTheHost) {
@@ -110,9 +132,11 @@ TEST_F(PictureTest, MissingPictureIsDownloadedFromTheHost) {
     Settings::Get().pictureHost = server->base;
     GameControl* gc = QuizWith("online_gradient");
     EXPECT_EQ(gc->Picture->sprite, gc->placeholder);
+    EXPECT_TRUE(Shows(QuestionCard::Face::Loading));
     EXPECT_TRUE(Logged(server->base + "/trivia/online_gradient.jpg"));
     StepUntil([&] { return gc->Picture->sprite != gc->placeholder; }, 10);
     ASSERT_NE(gc->Picture->sprite, gc->placeholder);
+    EXPECT_TRUE(Shows(QuestionCard::Face::Picture));
     EXPECT_TRUE(Logged("WWWPicture:320-240"));
     EXPECT_EQ(gc->Picture->sprite->pivot, (Vec2{0, 0}));
 }
@@ -125,6 +149,7 @@ TEST_F(PictureTest, PictureNowhereLeavesThePlaceholder) {
     StepUntil([&] { return Logged("not downloaded"); }, 10);
     EXPECT_TRUE(Logged("not downloaded (HTTP 404)"));
     EXPECT_EQ(gc->Picture->sprite, gc->placeholder);
+    EXPECT_TRUE(Shows(QuestionCard::Face::TextOnly)) << "a failed picture leaves the text alone on the card";
     EXPECT_FALSE(Logged("WWWPicture:"));
 }
 
@@ -164,6 +189,7 @@ TEST_F(PictureTest, PlainHttpHostOffLoopbackIsRefused) {
     GameControl* gc = QuizWith("online_gradient");
     EXPECT_TRUE(Logged("is not https://"));
     EXPECT_EQ(gc->Picture->sprite, gc->placeholder);
+    EXPECT_TRUE(Shows(QuestionCard::Face::TextOnly));
     EXPECT_FALSE(web.Busy());
 }
 

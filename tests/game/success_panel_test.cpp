@@ -5,6 +5,8 @@
 
 #include "tests/game/game_fixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +36,7 @@
 #include "game/quiz/RankPoint.h"
 #include "game/quiz/SuccessPanel.h"
 #include "game/scenes/SuccessPanelLayout.h"
+#include "game/ui/TapCue.h"
 
 namespace qb {
 namespace {
@@ -216,10 +219,22 @@ TEST_F(SuccessTest, GoldenLevelPaysOnlyAfterTheBoxIsOpenedWithTwoCardsAndFiftyMo
     int before = GameCommon::totalCoin();
     Clear(10, 30, 3);
     StepSeconds(1.5);
+    ASSERT_TRUE(panel->box->tapCue);
+    EXPECT_TRUE(panel->box->tapCue->showing() && Shown(panel->box->tapCue->cue)) << "the pass box waits for its tap";
     panel->OnClick();
+    EXPECT_FALSE(panel->box->tapCue->showing());
     StepSeconds(8);
     EXPECT_TRUE(gb->showing);
     EXPECT_TRUE(gb->waitOpen);
+    // Waiting, the golden box rocks and the cue points at it; opening stops both.
+    ASSERT_TRUE(gb->tapCue);
+    EXPECT_TRUE(gb->tapCue->showing() && Shown(gb->tapCue->cue));
+    float widest = 0;
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        widest = std::max(widest, std::fabs(gb->box->transform()->localRotation));
+    }
+    EXPECT_GT(widest, 2.f);
     EXPECT_EQ(Count("### Open Box"), 1);
     EXPECT_TRUE(Shown(gb->box->gameObject()));
     EXPECT_EQ(GameCommon::totalCoin(), before) << "a box level pays nothing before its box is opened";
@@ -229,6 +244,8 @@ TEST_F(SuccessTest, GoldenLevelPaysOnlyAfterTheBoxIsOpenedWithTwoCardsAndFiftyMo
 
     panel->OnClick();  // the second tap opens the golden box
     EXPECT_FALSE(gb->waitOpen);
+    EXPECT_FALSE(gb->tapCue->showing() || Shown(gb->tapCue->cue));
+    EXPECT_EQ(gb->box->transform()->localRotation, 0.f);
     StepSeconds(1.0);
     // Both draws named the one expert: two cards for it.
     EXPECT_EQ(ExpertManager::GetCardNumber("Solo"), 2);
