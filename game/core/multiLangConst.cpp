@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Tsv.h"
 #include "game/core/MPlayerPrefs.h"
 
 namespace qb {
@@ -24,36 +25,6 @@ struct State {
 State& S() {
     static State s;
     return s;
-}
-
-std::vector<std::string> Split(std::string_view line) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t i = 0; i <= line.size(); ++i) {
-        if (i == line.size() || line[i] == '\t') {
-            out.emplace_back(line.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return out;
-}
-
-// The data lines of a tab-separated text: comments (#) and blank lines dropped, CR trimmed.
-std::vector<std::pair<int, std::string_view>> DataLines(std::string_view text) {
-    std::vector<std::pair<int, std::string_view>> out;
-    int number = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!line.empty() && line.front() != '#') out.emplace_back(number, line);
-        if (end == text.size()) break;
-        start = end + 1;
-    }
-    return out;
 }
 
 std::string Unescape(const std::string& s) {
@@ -102,8 +73,8 @@ void EnsureLoaded() {
 bool multiLangConst::LoadLanguages(std::string_view tsv, std::string* error) {
     std::vector<LanguageInfo> list;
     bool header = false;
-    for (auto& [number, line] : DataLines(tsv)) {
-        auto f = Split(line);
+    for (auto& [number, line] : TsvDataLines(tsv)) {
+        auto f = SplitTabs(line);
         if (!header) {
             if (f != std::vector<std::string>{"code", "device", "native"})
                 return Fail(error, "line " + std::to_string(number) + ": the header must be code, device, native");
@@ -130,8 +101,8 @@ bool multiLangConst::LoadTexts(std::string_view tsv, std::string* error) {
     std::vector<std::string> columns;
     std::vector<std::string> keys;
     std::map<std::string, std::map<std::string, std::string>> texts;
-    for (auto& [number, line] : DataLines(tsv)) {
-        auto f = Split(line);
+    for (auto& [number, line] : TsvDataLines(tsv)) {
+        auto f = SplitTabs(line);
         const std::string at = "line " + std::to_string(number) + ": ";
         if (columns.empty()) {
             if (f.empty() || f[0] != "key") return Fail(error, at + "the header must start with key");

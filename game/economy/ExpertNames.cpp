@@ -7,6 +7,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Tsv.h"
 #include "game/core/MPlayerPrefs.h"
 
 namespace qb {
@@ -22,18 +23,6 @@ struct State {
 State& S() {
     static State s;
     return s;
-}
-
-std::vector<std::string> SplitTabs(std::string_view line) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t i = 0; i <= line.size(); ++i) {
-        if (i == line.size() || line[i] == '\t') {
-            out.emplace_back(line.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return out;
 }
 
 void EnsureLoaded() {
@@ -57,16 +46,7 @@ bool ExpertNames::Load(std::string_view tsv, std::string* error) {
     };
     std::vector<std::string> columns;
     std::map<std::string, std::map<std::string, std::string>> names;
-    int number = 0;
-    size_t start = 0;
-    while (start < tsv.size()) {
-        size_t end = tsv.find('\n', start);
-        if (end == std::string_view::npos) end = tsv.size();
-        std::string_view line = tsv.substr(start, end - start);
-        start = end + 1;
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') continue;
+    for (auto& [number, line] : TsvDataLines(tsv)) {
         auto f = SplitTabs(line);
         const std::string at = "line " + std::to_string(number) + ": ";
         if (columns.empty()) {
