@@ -79,25 +79,55 @@ SpritePtr Assets::SpriteFromBytes(const std::string& name, const std::vector<uin
     return Sprite::FromImage(name, img);
 }
 
-SpritePtr Assets::LoadSprite(const std::string& name) {
-    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
-    auto bytes = LoadBytes(name);
+SpritePtr Assets::SpriteFromFile(const std::string& name, const std::string& path, std::string* error) {
+    // Read whole and checked now, so a broken file is found when the sprite is asked for, not when
+    // it is drawn; only the header is kept.
+    constexpr size_t kMaxFile = size_t(64) << 20;
+    auto bytes = ReadFile(path, kMaxFile);
     if (!bytes) {
+        if (error) *error = "cannot be read";
+        return nullptr;
+    }
+    std::string why = bytes->empty() ? "empty data" : CheckImageStructure(bytes->data(), bytes->size());
+    int w = 0, h = 0;
+    if (why.empty() && !ReadImageSize(bytes->data(), bytes->size(), w, h)) why = "its size cannot be read";
+    if (!why.empty()) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    auto img = std::make_shared<PixelImage>();
+    img->width = w;
+    img->height = h;
+    img->id = PixelImage::NextId();
+    img->label = name;
+    img->encoded = [path] { return ReadFile(path, kMaxFile); };
+    return Sprite::FromImage(name, std::move(img));
+}
+
+SpritePtr Assets::LoadSpriteUncached(const std::string& name) {
+    std::string path = Resolve(name);
+    if (path.empty()) {
         Log::Warning("Sprite not found: " + name);
         return nullptr;
     }
     std::string err;
-    auto s = SpriteFromBytes(name, *bytes, &err);
-    if (!s) {
-        Log::Warning("Sprite could not be decoded: " + name + " (" + err + ")");
-        return nullptr;
-    }
-    sprites_[name] = s;
+    auto s = SpriteFromFile(name, path, &err);
+    if (!s) Log::Warning("Sprite could not be decoded: " + name + " (" + err + ")");
+    return s;
+}
+
+SpritePtr Assets::LoadSprite(const std::string& name) {
+    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+    auto s = LoadSpriteUncached(name);
+    if (s) sprites_[name] = s;
     return s;
 }
 
 void Assets::ReleaseUnused() {
-    std::erase_if(sprites_, [](auto& kv) { return kv.second.use_count() == 1; });
+    // A copy of a sprite (a nine-slice cut) shares its picture, so the picture must be free too.
+    std::erase_if(sprites_, [](auto& kv) {
+        return kv.second.use_count() == 1 && (!kv.second->image || kv.second->image.use_count() == 1);
+    });
 }
 
 }  // namespace qb
