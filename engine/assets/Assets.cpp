@@ -79,20 +79,37 @@ SpritePtr Assets::SpriteFromBytes(const std::string& name, const std::vector<uin
     return Sprite::FromImage(name, img);
 }
 
+namespace {
+// The first bytes of a file, enough for a picture's header.
+std::optional<std::vector<uint8_t>> ReadHead(const std::string& path, size_t n) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> head(n);
+    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(n));
+    if (in.bad()) return std::nullopt;
+    head.resize(size_t(in.gcount()));
+    return head;
+}
+constexpr size_t kMaxPictureFile = size_t(64) << 20;
+}  // namespace
+
 SpritePtr Assets::SpriteFromFile(const std::string& name, const std::string& path, std::string* error) {
-    // Read whole and checked now, so a broken file is found when the sprite is asked for, not when
-    // it is drawn; only the header is kept.
-    constexpr size_t kMaxFile = size_t(64) << 20;
-    auto bytes = ReadFile(path, kMaxFile);
-    if (!bytes) {
-        if (error) *error = "cannot be read";
-        return nullptr;
-    }
-    std::string why = bytes->empty() ? "empty data" : CheckImageStructure(bytes->data(), bytes->size());
+    // Only the header is read now; the whole file is checked before it is decoded, on first draw.
+    // A JPEG may carry its size past other segments, so it may take the whole file.
+    auto bytes = ReadHead(path, 4096);
     int w = 0, h = 0;
-    if (why.empty() && !ReadImageSize(bytes->data(), bytes->size(), w, h)) why = "its size cannot be read";
-    if (!why.empty()) {
-        if (error) *error = why;
+    bool sized = bytes && ReadImageSize(bytes->data(), bytes->size(), w, h);
+    if (!sized && bytes && bytes->size() == 4096) {
+        bytes = ReadFile(path, kMaxPictureFile);
+        sized = bytes && ReadImageSize(bytes->data(), bytes->size(), w, h);
+    }
+    if (!sized) {
+        if (error) {
+            if (!bytes) *error = "cannot be read";
+            else if (bytes->empty()) *error = "empty data";
+            else if (std::string why = CheckImageStructure(bytes->data(), bytes->size()); !why.empty()) *error = why;
+            else *error = "its size cannot be read";
+        }
         return nullptr;
     }
     auto img = std::make_shared<PixelImage>();
@@ -100,7 +117,7 @@ SpritePtr Assets::SpriteFromFile(const std::string& name, const std::string& pat
     img->height = h;
     img->id = PixelImage::NextId();
     img->label = name;
-    img->encoded = [path] { return ReadFile(path, kMaxFile); };
+    img->encoded = [path] { return ReadFile(path, kMaxPictureFile); };
     return Sprite::FromImage(name, std::move(img));
 }
 
