@@ -221,8 +221,10 @@ private:
         } else if (cmd == "key") {
             Args(t, 2, 2);
             if (t[1] == "back") e_.input().QueueKey(KeyCode::Escape);
+            else if (t[1] == "enter") e_.input().QueueKey(KeyCode::Return);
+            else if (t[1] == "space") e_.input().QueueKey(KeyCode::Space);
             else if (t[1] == "any") e_.input().QueueKey(KeyCode::Other);
-            else Error("key must be back or any");
+            else Error("key must be back, enter, space or any");
             Frames(1);
         } else if (cmd == "answer") {
             Args(t, 2, 2);

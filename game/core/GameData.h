@@ -7,11 +7,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/QuestionText.h"
 
 namespace qb {
-
-// One line of a question file: id, picture name or "NONE", question, right answer, three wrong ones.
-using QuestionRecord = std::vector<std::string>;
 
 class GameData : public Behaviour {
 public:
@@ -22,7 +20,7 @@ public:
     static std::map<std::string, int> category_level;                       // unlock level per key
     static std::map<std::string, std::vector<QuestionRecord>> categoryDic;  // current language
 
-    static constexpr size_t kQuestionFields = 7;
+    static constexpr size_t kQuestionFields = qb::kQuestionFields;
     // The version text recorded at the first start.
     static inline const std::string AppVersion = "1.0.0";
 

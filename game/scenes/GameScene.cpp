@@ -33,8 +33,8 @@
 #include "game/home/CutAnim.h"
 #include "game/home/RollingItem.h"
 #include "game/home/RollingPanel.h"
-#include "game/quiz/BoosterBar.h"
 #include "game/quiz/AnswerKeys.h"
+#include "game/quiz/BoosterBar.h"
 #include "game/quiz/Clock.h"
 #include "game/quiz/ExpertCaller.h"
 #include "game/quiz/FailTextAnim.h"
@@ -249,7 +249,7 @@ Panel* MakePause(GameObject* parent) {
     pause->btns = btns;
     auto* resume = Node("PauseResume", btns, 0, 90, 480, 160);
     Picture(resume, Sliced("UI/btn_green", 52, 62, 52, 60), kGreen, true);
-    Tap(resume, [] {
+    panel->defaultButton = Tap(resume, [] {
         if (PausePanel::single) PausePanel::single->Close();
     });
     auto* resumeText = Node("Label", resume, 0, 6, 420, 100);

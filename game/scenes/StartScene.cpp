@@ -277,8 +277,8 @@ Panel* MakeSettingPanel(GameObject* parent) {
     tgm->moreBelow = edgeCue("MoreBelow", -230 + 40, 0);
 
     // Wide enough for the longest language on one line ("Политика конфиденциальности").
-    auto* privacy = TextButton("ShowPrivacyPolicy", go, 0, -350, 700, 130, "UI/btn_blue", kBlue,
-                               "privacy", 42, [sp] { sp->ShowPrivacyPolicy(); });
+    auto* privacy = TextButton("ShowPrivacyPolicy", go, 0, -350, 700, 130, "UI/btn_blue", kBlue, "privacy", 42,
+                               [sp] { sp->ShowPrivacyPolicy(); });
     (void)privacy;
     auto* contact = Node("Contact", go, 0, -490, 700, 130);
     Picture(contact, Button9("UI/btn_orange"), kOrange, true);
@@ -301,12 +301,13 @@ Panel* MakeQuitPanel(GameObject* parent) {
     DialogFrame(go, 840, 640, "QuitGame");
     auto* body = Node("Content", go, 0, 60, 700, 200);
     Localised(body, "Doyouquit", 50, kInk);
-    auto* yes = TextButton("yesbtn", go, -185, -170, 320, 140, "UI/btn_green", kGreen, "Yes", 50,
-                           [quit] { quit->QuitGame(); });
-    auto* no = TextButton("nobtn", go, 185, -170, 320, 140, "UI/btn_red", kRed, "No", 50,
-                          [quit] { quit->Close(); });
+    auto* yes =
+        TextButton("yesbtn", go, -185, -170, 320, 140, "UI/btn_green", kGreen, "Yes", 50, [quit] { quit->QuitGame(); });
+    auto* no = TextButton("nobtn", go, 185, -170, 320, 140, "UI/btn_red", kRed, "No", 50, [quit] { quit->Close(); });
     quit->yesbtn = yes->transform();
     quit->nobtn = no->transform();
+    // Enter keeps the player in the game: quitting takes a deliberate tap.
+    panel->defaultButton = no->GetComponent<Button>();
     go->SetActive(false);
     return panel;
 }
@@ -322,6 +323,7 @@ Panel* MakeUpdatePanel(GameObject* parent) {
     auto* yes = TextButton("yesbtn", go, 0, -230, 460, 150, "UI/btn_green", kGreen, "update_button", 50,
                            [up] { up->QuitGame(); });
     up->yesbtn = yes->transform();
+    panel->defaultButton = yes->GetComponent<Button>();
     up->closebtn = CloseCross("closebtn", go, 370, 340, [up] { up->Close(); });
     go->SetActive(false);
     return panel;
@@ -345,8 +347,9 @@ Panel* MakeRatePanel(GameObject* parent) {
         rate->stars[i] = Picture(full, Art("UI/star_rate_full"), kGold);
         rate->stars[i]->color = Color(1, 1, 1, 0);
     }
-    TextButton("Rate", body, 0, -240, 460, 150, "UI/btn_green", kGreen, "Rate", 54,
-               [rate] { rate->OnRateBtnClick(); });
+    auto* rateBtn = TextButton("Rate", body, 0, -240, 460, 150, "UI/btn_green", kGreen, "Rate", 54,
+                               [rate] { rate->OnRateBtnClick(); });
+    panel->defaultButton = rateBtn->GetComponent<Button>();
     CloseCross("CloseRatePanel", body, 380, 370, [rate] { rate->CloseRatePanel(); });
     // RatePanel hides itself when created.
     return panel;

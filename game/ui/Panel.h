@@ -2,6 +2,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Widgets.h"
 
 namespace qb {
 
@@ -9,6 +10,9 @@ class Panel : public Behaviour {
 public:
     // Whether the Back key may close this panel (the scene layout turns it off where needed).
     bool easytoClose = true;
+    // What Space or Enter taps while this panel is on top (desktop habit); none where a key press
+    // should not choose for the player.
+    Ref<Button> defaultButton;
 
     // Shows the panel and grows it from 0 to 1 over dt seconds (out-back); dt <= 0 stands it at
     // full size at once.

@@ -203,9 +203,17 @@ void PanelManager::CloseActivePanel() {
 
 void PanelManager::Update() {
     if (GameCommon::single && GameCommon::single->escape) return;
+    const Input& in = Engine::Get().input();
     // Escape is the Android Back key; the desktop build and the driver send it the same way.
-    if (!Engine::Get().input().GetKeyDown(KeyCode::Escape)) return;
-    OnBack();
+    if (in.GetKeyDown(KeyCode::Escape)) OnBack();
+    else if (in.GetKeyDown(KeyCode::Return) || in.GetKeyDown(KeyCode::Space)) PressDefaultButton();
+}
+
+void PanelManager::PressDefaultButton() {
+    Panel* top = subPanel ? subPanel.Get() : activePanel.Get();
+    Button* b = top ? top->defaultButton.Get() : nullptr;
+    // The same gate a tap passes: a hidden or disabled button does nothing.
+    if (b && b->isActiveAndEnabled() && b->IsInteractable()) b->onClick.Emit();
 }
 
 void PanelManager::OnBack() {

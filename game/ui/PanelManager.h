@@ -68,6 +68,8 @@ public:
 
     // The Back key as the current scene understands it (Update calls it when the key goes down).
     void OnBack();
+    // Space or Enter: taps the default button of the panel on top, if it has one.
+    void PressDefaultButton();
 
     void Awake() override;
     void Update() override;

@@ -22,6 +22,14 @@ expect visible QuitPanel
 tap nobtn
 wait 0.5
 expect hidden QuitPanel
+# On a desktop Enter answers the dialog with its safe default: stay.
+key back
+wait 0.5
+expect visible QuitPanel
+key enter
+wait 0.5
+expect hidden QuitPanel
+expect scene Start
 tap playbtn
 wait 0.45
 expect scene Start

@@ -37,4 +37,10 @@ wait 0.4
 expect visible PausePanel
 wait 3
 expect text Clock 27
+# Space taps the dialog's default button, Continue, and the clock runs again.
+key space
+wait 0.5
+expect hidden PausePanel
+wait 1
+expect text Clock 26
 quit
