@@ -615,6 +615,8 @@ void Renderer::DrawImage(const Image& img, const Affine& m, float alpha) {
     if (r.w == 0 || r.h == 0) return;
     const Sprite* sp = img.sprite.get();
     SDL_Texture* tex = sp ? ImageTexture(sp->image) : nullptr;
+    // A picture that cannot be decoded draws nothing (its warning was logged), not a flat box.
+    if (sp && sp->image && !tex) return;
     // Texture coordinates of the sprite (its rect counts rows from the image's bottom).
     float u0 = 0, u1 = 1, vTop = 0, vBottom = 1;
     float texW = 1, texH = 1;
@@ -791,6 +793,8 @@ void Renderer::DrawText(const Text& t, const Affine& m, float alpha, float canva
 void Renderer::DrawParticles(const ParticleSystem& ps, const Affine& m, float alpha) {
     const Sprite* sp = ps.sprite.get();
     SDL_Texture* tex = sp ? ImageTexture(sp->image) : nullptr;
+    // A picture that cannot be decoded draws nothing (its warning was logged), not a flat box.
+    if (sp && sp->image && !tex) return;
     float u0 = 0, u1 = 1, vTop = 0, vBottom = 1;
     if (tex) {
         float W = float(sp->image->width), H = float(sp->image->height);

@@ -116,19 +116,19 @@ TEST_F(LazyArtTest, LeavingASceneReleasesItsArtButNotWhatAKeptObjectHolds) {
         GameObject::Create("RootB")->AddComponent<Image>()->sprite = assets->LoadSprite("UI/blue");
     });
     engine->LoadScene("A");
-    Draw();
+    for (int i = 0; i < 3; ++i) Draw();
     ASSERT_EQ(assets->CachedSprites(), 2u);
     SpritePtr red = assets->LoadSprite("UI/red");
     std::weak_ptr<PixelImage> redImage = red->image;
     red.reset();
     engine->LoadScene("B");
-    Draw();
+    for (int i = 0; i < 3; ++i) Draw();
     EXPECT_EQ(assets->CachedSprites(), 2u) << "blue for B, lime for the kept object";
     EXPECT_TRUE(redImage.expired()) << "A's art is gone with A";
     // A copy of a sprite (a nine-slice cut) keeps its picture alive, so it stays cached.
     auto sliced = std::make_shared<Sprite>(*assets->LoadSprite("UI/blue"));
     engine->LoadScene("A");
-    Draw();
+    for (int i = 0; i < 3; ++i) Draw();
     EXPECT_EQ(assets->LoadSprite("UI/blue")->image, sliced->image);
 }
 
