@@ -8,8 +8,8 @@ find_program(QB_OGGENC oggenc)
 if(NOT QB_OGGENC)
   message(FATAL_ERROR "sounds: oggenc is missing (install vorbis-tools; scripts/setup does)")
 endif()
-# Vorbis quality 5 (about 160 kbit/s for stereo music): bench/sound_check.py compares the spectra.
-set(QB_SOUND_QUALITY 5)
+# Vorbis quality 6 (about 190 kbit/s for stereo music): bench/sound_check.py compares the spectra.
+set(QB_SOUND_QUALITY 6)
 
 set(QB_SOUND_CLIPS
   click playbtnclick hint fail clarm spin levelclear boxopen speciallevel getcoin
