@@ -63,6 +63,7 @@ std::string UsageText() {
   --ads FILE             behaviour of the simulated ad networks
   --events FILE          also append analytics reports to FILE
   --test-mode            test mode on
+  --timing               at the end, the wall time of the start and of the run on standard error
   --demo                 the widget gallery instead of the game
 )";
 }
@@ -82,6 +83,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
         if (a == "--headless") o.headless = true;
         else if (a == "--window") o.window = true;
         else if (a == "--test-mode") o.testMode = true;
+        else if (a == "--timing") o.timing = true;
         else if (a == "--demo") o.demo = true;
         else if (a == "--help" || a == "-h") {
             error = "help";
@@ -231,6 +233,7 @@ static std::unique_ptr<AppContext> MakeContext(const AppOptions& o) {
 
 int RunApp(int argc, char** argv, GameSetup setup, DataCheck checkData) {
     // Log lines must survive a killed process, even when standard output is a file or a pipe.
+    const auto started = std::chrono::steady_clock::now();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     InstallStopHandlers();
     std::string error;
@@ -289,12 +292,20 @@ int RunApp(int argc, char** argv, GameSetup setup, DataCheck checkData) {
         } else {
             setup(*ctx->engine, *ctx);
         }
+        const auto ran = std::chrono::steady_clock::now();
         if (!opts->script.empty()) {
             status = RunScript(*ctx, opts->script);
         } else if (opts->headless) {
             while (!ctx->platform->quitRequested()) ctx->StepFrame();
         } else {
             status = RunWindow(*ctx);
+        }
+        if (opts->timing) {
+            const auto end = std::chrono::steady_clock::now();
+            const double setupS = std::chrono::duration<double>(ran - started).count();
+            const double runS = std::chrono::duration<double>(end - ran).count();
+            std::fprintf(stderr, "timing: start %.4f s, %llu frames, %.3f virtual s in %.4f s\n", setupS,
+                         (unsigned long long)ctx->engine->time().frameCount, ctx->engine->time().unscaledTime, runS);
         }
         if (int sig = StopSignal()) {
             Log::Info(Format("stopped by signal {0}; saving progress and leaving", sig));

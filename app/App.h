@@ -37,6 +37,7 @@ struct AppOptions {
     std::string events;
     bool testMode = false;
     bool demo = false;
+    bool timing = false;  // wall time of the start and of the run, on standard error at the end
 };
 
 // Parses argv; on a bad command line returns nullopt and fills error.

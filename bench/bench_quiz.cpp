@@ -29,7 +29,7 @@ struct QuizWorld {
     qb::KeyValueStore store{""};
     qb::MainThreadDispatcher dispatcher;
     qb::Platform platform{true};
-    std::string home = (std::filesystem::temp_directory_path() / "qb_bench_quiz").string();
+    std::string home = QB_BENCH_WORK_DIR "/quiz";
     qb::Assets assets{QB_BENCH_DATA_DIR, home};
     std::unique_ptr<qb::Engine> engine;
     int framesSinceReward = 0;

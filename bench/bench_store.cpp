@@ -13,11 +13,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh directory per benchmark, removed afterwards.
+// A fresh directory per benchmark under the build tree, removed afterwards.
 struct TempDir {
     fs::path path;
     TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "qb-bench-XXXXXX").string();
+        std::error_code ec;
+        fs::create_directories(QB_BENCH_WORK_DIR, ec);
+        std::string tmpl = (fs::path(QB_BENCH_WORK_DIR) / "qb-bench-XXXXXX").string();
         if (mkdtemp(tmpl.data())) path = tmpl;
     }
     ~TempDir() {

@@ -12,10 +12,25 @@ set(_qb_font_latin "20-7e a0-ff 100-17f 2bc 401 404 406 407 410-44f 451 454 456 
 # The two Chinese interface words, "收起" and "展开".
 set(_qb_font_cjk "6536 8d77 5c55 5f00")
 
+# What each shipped file keeps (a subset made at build time with fontTools, Debian
+# python3-fonttools): the Latin, Greek and Cyrillic scripts whole, with the punctuation and signs
+# around them, for the interface and question texts of the thirteen languages; of the Chinese
+# fallback only the characters it is there for.
+set(_qb_keep_scripts "U+0000-024F,U+02B0-036F,U+0370-03FF,U+0400-052F,U+1E00-1EFF,U+2000-215F,U+2190-21FF,U+2200-22FF,U+25A0-25FF,U+FB00-FB06,U+FEFF,U+FFFD")
+set(_qb_keep_cjk "U+0020,U+6536,U+8D77,U+5C55,U+5F00")
+# Hinting, kerning and every layout feature stay, so the kept glyphs draw exactly as before.
+set(_qb_font_subset_options --layout-features=* --glyph-names --notdef-outline --notdef-glyph
+    --name-IDs=* --name-languages=* --name-legacy --legacy-kern --no-prune-unicode-ranges)
+find_program(QB_FONT_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+execute_process(COMMAND ${QB_FONT_PYTHON} -c "import fontTools.subset" RESULT_VARIABLE _qb_ft OUTPUT_QUIET ERROR_QUIET)
+if(NOT _qb_ft EQUAL 0)
+  message(FATAL_ERROR "fonts: fontTools is missing (install python3-fonttools; scripts/setup does)")
+endif()
+
 set(_qb_fonts
-  "${QB_FONT_NOTO_DIR}/NotoSans-Bold.ttf|${_qb_font_latin}"
-  "${QB_FONT_NOTO_DIR}/NotoSans-Regular.ttf|${_qb_font_latin}"
-  "${QB_FONT_DROID_DIR}/DroidSansFallbackFull.ttf|${_qb_font_cjk}")
+  "${QB_FONT_NOTO_DIR}/NotoSans-Bold.ttf|${_qb_font_latin}|${_qb_keep_scripts}"
+  "${QB_FONT_NOTO_DIR}/NotoSans-Regular.ttf|${_qb_font_latin}|${_qb_keep_scripts}"
+  "${QB_FONT_DROID_DIR}/DroidSansFallbackFull.ttf|${_qb_font_cjk}|${_qb_keep_cjk}")
 
 find_program(QB_FC_LIST fc-list)
 
@@ -42,12 +57,14 @@ foreach(entry IN LISTS _qb_fonts)
     endif()
   endif()
   get_filename_component(base "${src}" NAME)
+  list(GET entry 2 keep)
   add_custom_command(
     OUTPUT "${QB_DATA_DIR}/fonts/${base}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${QB_DATA_DIR}/fonts"
-    COMMAND ${CMAKE_COMMAND} -E copy "${src}" "${QB_DATA_DIR}/fonts/${base}"
+    COMMAND ${QB_FONT_PYTHON} -m fontTools.subset "${src}" "--unicodes=${keep}" ${_qb_font_subset_options}
+            "--output-file=${QB_DATA_DIR}/fonts/${base}"
     DEPENDS "${src}"
-    COMMENT "Font ${base}"
+    COMMENT "Font ${base} (subset)"
     VERBATIM)
   list(APPEND QB_DATA_OUTPUTS "${QB_DATA_DIR}/fonts/${base}")
 endforeach()

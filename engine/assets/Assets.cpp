@@ -79,25 +79,72 @@ SpritePtr Assets::SpriteFromBytes(const std::string& name, const std::vector<uin
     return Sprite::FromImage(name, img);
 }
 
-SpritePtr Assets::LoadSprite(const std::string& name) {
-    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
-    auto bytes = LoadBytes(name);
-    if (!bytes) {
+namespace {
+// The first bytes of a file, enough for a picture's header.
+std::optional<std::vector<uint8_t>> ReadHead(const std::string& path, size_t n) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> head(n);
+    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(n));
+    if (in.bad()) return std::nullopt;
+    head.resize(size_t(in.gcount()));
+    return head;
+}
+constexpr size_t kMaxPictureFile = size_t(64) << 20;
+}  // namespace
+
+SpritePtr Assets::SpriteFromFile(const std::string& name, const std::string& path, std::string* error) {
+    // Only the header is read now; the whole file is checked before it is decoded, on first draw.
+    // A JPEG may carry its size past other segments, so it may take the whole file.
+    auto bytes = ReadHead(path, 4096);
+    int w = 0, h = 0;
+    bool sized = bytes && ReadImageSize(bytes->data(), bytes->size(), w, h);
+    if (!sized && bytes && bytes->size() == 4096) {
+        bytes = ReadFile(path, kMaxPictureFile);
+        sized = bytes && ReadImageSize(bytes->data(), bytes->size(), w, h);
+    }
+    if (!sized) {
+        if (error) {
+            if (!bytes) *error = "cannot be read";
+            else if (bytes->empty()) *error = "empty data";
+            else if (std::string why = CheckImageStructure(bytes->data(), bytes->size()); !why.empty()) *error = why;
+            else *error = "its size cannot be read";
+        }
+        return nullptr;
+    }
+    auto img = std::make_shared<PixelImage>();
+    img->width = w;
+    img->height = h;
+    img->id = PixelImage::NextId();
+    img->label = name;
+    img->encoded = [path] { return ReadFile(path, kMaxPictureFile); };
+    return Sprite::FromImage(name, std::move(img));
+}
+
+SpritePtr Assets::LoadSpriteUncached(const std::string& name) {
+    std::string path = Resolve(name);
+    if (path.empty()) {
         Log::Warning("Sprite not found: " + name);
         return nullptr;
     }
     std::string err;
-    auto s = SpriteFromBytes(name, *bytes, &err);
-    if (!s) {
-        Log::Warning("Sprite could not be decoded: " + name + " (" + err + ")");
-        return nullptr;
-    }
-    sprites_[name] = s;
+    auto s = SpriteFromFile(name, path, &err);
+    if (!s) Log::Warning("Sprite could not be decoded: " + name + " (" + err + ")");
+    return s;
+}
+
+SpritePtr Assets::LoadSprite(const std::string& name) {
+    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+    auto s = LoadSpriteUncached(name);
+    if (s) sprites_[name] = s;
     return s;
 }
 
 void Assets::ReleaseUnused() {
-    std::erase_if(sprites_, [](auto& kv) { return kv.second.use_count() == 1; });
+    // A copy of a sprite (a nine-slice cut) shares its picture, so the picture must be free too.
+    std::erase_if(sprites_, [](auto& kv) {
+        return kv.second.use_count() == 1 && (!kv.second->image || kv.second->image.use_count() == 1);
+    });
 }
 
 }  // namespace qb

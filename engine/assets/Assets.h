@@ -24,12 +24,17 @@ public:
     std::string Resolve(const std::string& name) const;
     std::optional<std::vector<uint8_t>> LoadBytes(const std::string& name) const;
     std::optional<std::string> LoadText(const std::string& name) const;
-    // Decoded once and cached by name; nothing (and a warning) when missing or undecodable.
+    // Cached by name; nothing (and a warning) when missing or not a sound picture file. The sprite
+    // knows its size at once; its pixels are decoded from the file when it is first drawn.
     SpritePtr LoadSprite(const std::string& name);
-    // A sprite from bytes that came from elsewhere (a download); not cached.
+    // The same, not cached: for pictures shown once in a while (the question pictures).
+    SpritePtr LoadSpriteUncached(const std::string& name);
+    // A lazy sprite over any picture file (a download saved to disk); not cached.
+    static SpritePtr SpriteFromFile(const std::string& name, const std::string& path, std::string* error = nullptr);
+    // A sprite decoded at once from bytes that came from elsewhere; not cached.
     static SpritePtr SpriteFromBytes(const std::string& name, const std::vector<uint8_t>& bytes,
                                      std::string* error = nullptr);
-    // Drops cached sprites nobody uses any more (called when a scene goes away).
+    // Drops cached sprites nobody uses any more (the engine calls it once a new scene is built).
     void ReleaseUnused();
     size_t CachedSprites() const { return sprites_.size(); }
 

@@ -23,6 +23,29 @@ double SecondsOf(Uint32 bytes, int freq, Uint16 format, int channels) {
 }
 }  // namespace
 
+double OggVorbisSeconds(const uint8_t* d, size_t n) {
+    auto le = [&](size_t at, int bytes) {
+        uint64_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i) v = v << 8 | d[at + size_t(i)];
+        return v;
+    };
+    // The first page holds the identification header: "\x01vorbis", version, channels, rate.
+    if (n < 28 || std::memcmp(d, "OggS", 4) != 0) return -1;
+    const size_t body = 27 + size_t(d[26]);
+    if (body + 16 > n || d[body] != 1 || std::memcmp(d + body + 1, "vorbis", 6) != 0) return -1;
+    const uint64_t rate = le(body + 12, 4);
+    if (rate == 0) return -1;
+    // The last whole page's granule position counts the samples of the whole stream.
+    for (size_t pos = n - 27; pos-- > 0;) {
+        if (std::memcmp(d + pos, "OggS", 4) != 0 || d[pos + 4] != 0) continue;
+        if (pos + 27 + size_t(d[pos + 26]) > n) continue;
+        const uint64_t granule = le(pos + 6, 8);
+        if (granule == ~uint64_t(0)) continue;  // a page where no packet ends
+        return double(granule) / double(rate);
+    }
+    return -1;
+}
+
 AudioSystem::AudioSystem(Assets* assets, bool tryDevice) : assets_(assets) {
     if (!tryDevice) return;
     if (!sdl::InitAudio()) {
@@ -34,6 +57,9 @@ AudioSystem::AudioSystem(Assets* assets, bool tryDevice) : assets_(assets) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
+    // The clips are Ogg Vorbis; without the decoder loaded they would not play.
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        Log::Warning(std::string("Audio: no Ogg Vorbis decoder (") + Mix_GetError() + ")");
     Mix_AllocateChannels(kChannels);
     device_ = true;
 }
@@ -47,6 +73,7 @@ AudioSystem::~AudioSystem() {
             clip->chunk_ = nullptr;  // clips still held elsewhere go silent
         }
     Mix_CloseAudio();
+    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -73,11 +100,13 @@ AudioClipPtr AudioSystem::GetClip(const std::string& name) {
         clip = std::make_shared<AudioClip>(shortName, SecondsOf(chunk->alen, freq, format, channels));
         clip->chunk_ = chunk;
     } else {
-        // Silent: only the length matters, and a WAV header gives it without a device.
+        // Silent: only the length matters, and the Ogg pages or a WAV header give it without a device.
         SDL_AudioSpec spec;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1, &spec, &buf, &len)) {
+        if (const double ogg = OggVorbisSeconds(bytes->data(), bytes->size()); ogg >= 0) {
+            clip = std::make_shared<AudioClip>(shortName, ogg);
+        } else if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1, &spec, &buf, &len)) {
             clip = std::make_shared<AudioClip>(shortName, SecondsOf(len, spec.freq, spec.format, spec.channels));
             SDL_FreeWAV(buf);
         } else {

@@ -1,6 +1,8 @@
 // Sound output: SDL2_mixer when an audio device opens, silent otherwise (headless, CI). Either way
 // the sources keep their state on the engine's clock, so what plays is the same in both modes.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +12,9 @@ struct Mix_Chunk;
 namespace qb {
 
 class Assets;
+
+// The length of an Ogg Vorbis file from its pages alone (no decoding); below 0 when it is not one.
+double OggVorbisSeconds(const uint8_t* data, size_t size);
 
 // A sound by name, decoded once.
 class AudioClip {

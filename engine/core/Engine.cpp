@@ -4,6 +4,7 @@
 #include <cassert>
 #include <exception>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebClient.h"
@@ -328,6 +329,8 @@ void Engine::ActivateScene(AsyncOperation& op) {
     }
     building_ = nullptr;
     active_->loaded_ = true;
+    // The left scene's art goes now; what the new scene or a kept object holds stays cached.
+    if (services_.assets) services_.assets->ReleaseUnused();
     op.progress_ = 1;
     op.done_ = true;
     Log::Info(Format("Scene activated: {0}", op.scene_));

@@ -120,6 +120,45 @@ std::string CheckWebP(const uint8_t* d, size_t n) {
 
 }  // namespace
 
+bool ReadImageSize(const uint8_t* d, size_t n, int& width, int& height) {
+    uint64_t w = 0, h = 0;
+    if (IsPng(d, n)) {
+        if (n < 24 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
+        w = Be32(d + 16);
+        h = Be32(d + 20);
+    } else if (IsWebP(d, n)) {
+        WebPBitstreamFeatures f;
+        if (WebPGetFeatures(d, n, &f) != VP8_STATUS_OK) return false;
+        w = uint64_t(f.width);
+        h = uint64_t(f.height);
+    } else if (IsJpeg(d, n)) {
+        // The same walk as the structure check, which stops at the frame header.
+        if (!CheckJpeg(d, n).empty()) return false;
+        for (size_t pos = 2; pos + 9 <= n;) {
+            const uint8_t marker = d[pos + 1];
+            if (marker == 0xFF) {
+                ++pos;
+                continue;
+            }
+            if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+                pos += 2;
+                continue;
+            }
+            const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (frame) {
+                h = uint64_t(d[pos + 5]) << 8 | d[pos + 6];
+                w = uint64_t(d[pos + 7]) << 8 | d[pos + 8];
+                break;
+            }
+            pos += 2 + (size_t(d[pos + 2]) << 8 | d[pos + 3]);
+        }
+    }
+    if (w == 0 || h == 0 || w * h > kMaxImagePixels) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
 std::string CheckImageStructure(const uint8_t* data, size_t size) {
     if (IsPng(data, size)) return CheckPng(data, size);
     if (IsWebP(data, size)) return CheckWebP(data, size);

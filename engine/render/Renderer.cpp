@@ -134,10 +134,29 @@ void Renderer::ClearTextCache() {
 
 // ---- caches ----
 
+void Renderer::SweepImages() {
+    // Textures of pictures nobody holds any more go as soon as pictures have gone (a scene left),
+    // before this frame uploads the new ones.
+    const size_t alive = PixelImage::Alive();
+    if (alive < imagesAliveSeen_ || stats_.frames % 60 == 0) {
+        for (auto it = images_.begin(); it != images_.end();) {
+            if (it->second.image.expired()) {
+                SDL_DestroyTexture(it->second.tex);
+                it = images_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    imagesAliveSeen_ = alive;
+}
+
 SDL_Texture* Renderer::ImageTexture(const std::shared_ptr<PixelImage>& img) {
-    if (!img || img->width <= 0 || img->height <= 0 || img->rgba.size() < size_t(img->width) * size_t(img->height) * 4)
-        return nullptr;
+    if (!img || img->width <= 0 || img->height <= 0) return nullptr;
     if (auto it = images_.find(img->id); it != images_.end() && !it->second.image.expired()) return it->second.tex;
+    // A picture from a file is decoded here, on its first draw, and its pixels go once uploaded:
+    // the texture is the one copy kept.
+    if (!img->EnsurePixels()) return nullptr;
     SDL_Texture* tex =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img->width, img->height);
     if (!tex) {
@@ -153,6 +172,7 @@ SDL_Texture* Renderer::ImageTexture(const std::shared_ptr<PixelImage>& img) {
     if (auto it = images_.find(img->id); it != images_.end()) SDL_DestroyTexture(it->second.tex);
     images_[img->id] = {img, tex};
     stats_.imagesUploaded++;
+    img->DropPixels();
     return tex;
 }
 
@@ -358,15 +378,7 @@ void Renderer::EndFrame() {
         lru_.pop_back();
     }
     if (stats_.frames % 60 == 0) {
-        // Textures of pictures nobody holds any more, and layouts of texts gone or unseen.
-        for (auto it = images_.begin(); it != images_.end();) {
-            if (it->second.image.expired()) {
-                SDL_DestroyTexture(it->second.tex);
-                it = images_.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        // Layouts of texts gone or unseen.
         std::erase_if(layouts_,
                       [&](auto& kv) { return kv.second.owner.expired() || kv.second.usedFrame + 600 < stats_.frames; });
     }
@@ -509,6 +521,7 @@ void Renderer::DrawFrame(Engine& e) {
     if (!renderer_) return;
     stats_.frames++;
     stats_.drawCalls = 0;
+    SweepImages();
     int w = 0, h = 0;
     OutputSize(w, h);
     screenH_ = h;
@@ -602,6 +615,8 @@ void Renderer::DrawImage(const Image& img, const Affine& m, float alpha) {
     if (r.w == 0 || r.h == 0) return;
     const Sprite* sp = img.sprite.get();
     SDL_Texture* tex = sp ? ImageTexture(sp->image) : nullptr;
+    // A picture that cannot be decoded draws nothing (its warning was logged), not a flat box.
+    if (sp && sp->image && !tex) return;
     // Texture coordinates of the sprite (its rect counts rows from the image's bottom).
     float u0 = 0, u1 = 1, vTop = 0, vBottom = 1;
     float texW = 1, texH = 1;
@@ -778,6 +793,8 @@ void Renderer::DrawText(const Text& t, const Affine& m, float alpha, float canva
 void Renderer::DrawParticles(const ParticleSystem& ps, const Affine& m, float alpha) {
     const Sprite* sp = ps.sprite.get();
     SDL_Texture* tex = sp ? ImageTexture(sp->image) : nullptr;
+    // A picture that cannot be decoded draws nothing (its warning was logged), not a flat box.
+    if (sp && sp->image && !tex) return;
     float u0 = 0, u1 = 1, vTop = 0, vBottom = 1;
     if (tex) {
         float W = float(sp->image->width), H = float(sp->image->height);

@@ -91,6 +91,7 @@ private:
     void PopClip();
 
     SDL_Texture* ImageTexture(const std::shared_ptr<PixelImage>& img);
+    void SweepImages();
     // White glyphs of one piece of text. Off-screen keeps only their coverage and blends it
     // straight into the surface; a texture is made when the text is rotated or scaled.
     struct TextTexture {
@@ -124,6 +125,7 @@ private:
         SDL_Texture* tex = nullptr;
     };
     std::unordered_map<uint64_t, ImageEntry> images_;
+    size_t imagesAliveSeen_ = 0;
 
     std::unordered_map<std::string, TextTexture> texts_;
     std::list<std::string> lru_;  // most recently used first

@@ -1,7 +1,11 @@
-// Decoded pictures and the sprites cut from them; the renderer uploads them on first draw.
+// Pictures and the sprites cut from them. A picture from a file knows its size from the file's
+// header and decodes its pixels only when the renderer first needs them.
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,30 @@ struct PixelImage {
     std::vector<uint8_t> rgba;  // row-major from the top row, 4 bytes a pixel, straight alpha
     uint64_t id = 0;            // unique per image, for texture caches
     static uint64_t NextId();
+
+    // Lazy pictures: the encoded file, read again whenever the pixels are wanted. Without it the
+    // pixels in rgba are the only copy and are never dropped.
+    std::function<std::optional<std::vector<uint8_t>>()> encoded;
+    std::string label;  // for log lines
+
+    PixelImage();
+    ~PixelImage();
+    PixelImage(const PixelImage&) = delete;
+    PixelImage& operator=(const PixelImage&) = delete;
+
+    bool HasPixels() const { return width > 0 && height > 0 && rgba.size() >= size_t(width) * size_t(height) * 4; }
+    // Decodes a lazy picture when its pixels are not held; false (and one warning) when it cannot.
+    bool EnsurePixels();
+    // Frees the pixels of a lazy picture (once they live in a texture); they can come back.
+    void DropPixels();
+    bool failed() const { return failed_; }
+
+    // Every decode of a lazy picture, and the pictures alive, since start (for tests and benchmarks).
+    static uint64_t Decodes();
+    static size_t Alive();
+
+private:
+    bool failed_ = false;
 };
 
 struct Border {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
@@ -12,6 +14,7 @@
 #include "engine/core/Utf8.h"
 #include "engine/net/UrlEscape.h"
 #include "engine/net/WebClient.h"
+#include "engine/render/ImageDecode.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -215,9 +218,26 @@ void GameControl::SetQuestionImage(const std::string& name) {
     Picture->gameObject()->SetActive(true);
     Engine& e = Engine::Get();
     Assets* assets = e.services().assets;
+    if (SpritePtr s = pictures_.Get(name)) {
+        Picture->sprite = s;
+        ShowCard(QuestionCard::Face::Picture);
+        return;
+    }
     std::string packed = "Picture/" + name;
     if (assets && Assets::IsSafeName(packed) && !assets->Resolve(packed).empty()) {
-        if (SpritePtr s = assets->LoadSprite(packed)) {
+        if (SpritePtr s = assets->LoadSpriteUncached(packed)) {
+            pictures_.Put(name, s);
+            Picture->sprite = s;
+            ShowCard(QuestionCard::Face::Picture);
+            return;
+        }
+    }
+    // A picture downloaded before waits on disk.
+    const std::string saved = assets ? SavedPicturePath(*assets, name) : std::string();
+    if (!saved.empty() && std::filesystem::is_regular_file(saved)) {
+        if (SpritePtr s = Assets::SpriteFromFile("WWW/" + name, saved)) {
+            s->pivot = {0, 0};
+            pictures_.Put(name, s);
             Picture->sprite = s;
             ShowCard(QuestionCard::Face::Picture);
             return;
@@ -255,17 +275,65 @@ void GameControl::SetQuestionImage(const std::string& name) {
             return;
         }
         std::string error;
-        SpritePtr s = Assets::SpriteFromBytes("WWW/" + picture, r.body, &error);
+        SpritePtr s = gc->SavePicture(picture, r.body, error);
         if (!s) {
             Log::Warning("GameControl: picture \"" + picture + "\" is not an image (" + error + ")");
             gc->ShowCard(QuestionCard::Face::TextOnly);
             return;
         }
         s->pivot = {0, 0};
+        gc->pictures_.Put(picture, s);
         Log::Info("WWWPicture:" + std::to_string(int(s->rect.w)) + "-" + std::to_string(int(s->rect.h)));
         gc->Picture->sprite = s;
         gc->ShowCard(QuestionCard::Face::Picture);
     });
+}
+
+std::string GameControl::SavedPicturePath(const Assets& assets, const std::string& name) {
+    if (assets.persistentDataPath().empty()) return "";
+    // Escaped, so a name from the question files stays one file inside the folder.
+    return assets.persistentDataPath() + "/" + kPictureFolder + "/" + EscapeUrlComponent(name) + ".jpg";
+}
+
+SpritePtr GameControl::SavePicture(const std::string& name, const std::vector<uint8_t>& body, std::string& error) {
+    Assets* assets = Engine::Get().services().assets;
+    if (body.empty()) {
+        error = "empty data";
+        return nullptr;
+    }
+    if (std::string why = CheckImageStructure(body.data(), body.size()); !why.empty()) {
+        error = why;
+        return nullptr;
+    }
+    const std::string path = assets ? SavedPicturePath(*assets, name) : std::string();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!path.empty()) {
+        fs::create_directories(fs::path(path).parent_path(), ec);
+        const std::string part = path + ".part";
+        {
+            std::ofstream out(part, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(body.data()), std::streamsize(body.size()));
+            if (!out) ec = std::make_error_code(std::errc::io_error);
+        }
+        if (!ec) fs::rename(part, path, ec);
+        if (ec) fs::remove(part, ec);
+        else PrunePictureFolder(fs::path(path).parent_path().string());
+    }
+    if (!path.empty() && fs::is_regular_file(path, ec)) return Assets::SpriteFromFile("WWW/" + name, path, &error);
+    // No room on disk: shown from memory this once.
+    return Assets::SpriteFromBytes("WWW/" + name, body, &error);
+}
+
+void GameControl::PrunePictureFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::pair<fs::file_time_type, fs::path>> files;
+    for (auto& f : fs::directory_iterator(folder, ec))
+        if (f.is_regular_file(ec)) files.emplace_back(f.last_write_time(ec), f.path());
+    if (files.size() <= kPicturesOnDisk) return;
+    std::sort(files.begin(), files.end());
+    for (size_t i = 0; i + kPicturesOnDisk < files.size(); ++i) fs::remove(files[i].second, ec);
 }
 
 void GameControl::ShowCard(QuestionCard::Face face) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/SpriteLru.h"
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Sprite.h"
@@ -24,6 +25,7 @@ class GameObject;
 class Option;
 class FailTextAnim;
 class Random;
+class Assets;
 
 class GameControl : public Behaviour {
 public:
@@ -64,6 +66,16 @@ public:
     SpritePtr placeholder;
     // Bumped for every question's picture; a download that comes back later than its question is dropped.
     uint64_t pictureTicket_ = 0;
+    // Question pictures, packed or downloaded (their files on disk), a few at a time.
+    SpriteLru pictures_{4};
+    // Downloaded pictures, kept in private storage under this folder, the newest few.
+    static constexpr const char* kPictureFolder = "PictureCache";
+    static constexpr size_t kPicturesOnDisk = 64;
+    static std::string SavedPicturePath(const Assets& assets, const std::string& name);
+    // Checks a downloaded picture, saves it and gives a sprite over the saved file; null and why
+    // when it is not a picture.
+    SpritePtr SavePicture(const std::string& name, const std::vector<uint8_t>& body, std::string& error);
+    static void PrunePictureFolder(const std::string& folder);
     QuestionCard* card = nullptr;  // picture or text-only face; wired by the scene
     std::array<Option*, 4> OptionsList{};
     GameObject* clockTime = nullptr;

@@ -1,6 +1,7 @@
 // Sound without a device: clips by name, and sources whose state follows the engine's clock.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -153,4 +155,32 @@ TEST_F(AudioTest, OneShotsOverlapAndPauseHoldsTime) {
     EXPECT_NEAR(source->time(), 1.5, 0.02);
     source->gameObject()->SetActive(false);
     EXPECT_FALSE(source->isPlaying()) << "a disabled source stops";
+}
+
+// The shipped clips are Ogg Vorbis made by oggenc: their length comes from the pages without a
+// device, and with one (SDL's dummy driver) SDL2_mixer decodes them to the same length.
+TEST_F(AudioTest, OggVorbisClipsKeepTheirLengthWithAndWithoutADevice) {
+    WriteWav((dir / "long.wav").string(), 1.25, 44100);
+    ASSERT_EQ(
+        std::system(
+            ("oggenc -Q -q 5 -o " + (dir / "Sounds/tune.ogg").string() + " " + (dir / "long.wav").string()).c_str()),
+        0);
+    auto tune = audio->GetClip("tune");
+    ASSERT_TRUE(tune);
+    EXPECT_NEAR(tune->length(), 1.25, 1e-3);
+
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    AudioSystem device(assets.get(), true);
+    if (device.silent()) GTEST_SKIP() << "no dummy audio device";
+    auto played = device.GetClip("tune");
+    ASSERT_TRUE(played) << "SDL2_mixer cannot decode Ogg Vorbis";
+    EXPECT_NEAR(played->length(), 1.25, 0.01);
+
+    // Cut or foreign bytes are not an Ogg Vorbis length.
+    auto bytes = Assets::ReadFile((dir / "Sounds/tune.ogg").string());
+    ASSERT_TRUE(bytes);
+    const std::vector<uint8_t> wav(16, 'R');
+    EXPECT_LT(OggVorbisSeconds(wav.data(), wav.size()), 0);
+    EXPECT_LT(OggVorbisSeconds(bytes->data(), 40), 0) << "the identification header cut off";
+    EXPECT_GT(OggVorbisSeconds(bytes->data(), bytes->size()), 1.2);
 }
