@@ -29,7 +29,7 @@ TEST(LangTable, PackedTextsGiveEveryLanguageTheSameSixtyNineKeys) {
     auto& map = multiLangConst::LangMap();
     ASSERT_EQ(map.size(), 13u);
     for (auto& [code, texts] : map) {
-        EXPECT_EQ(texts.size(), 63u) << code;
+        EXPECT_EQ(texts.size(), 69u) << code;
         for (auto& key : keys) {
             auto it = texts.find(key);
             ASSERT_NE(it, texts.end()) << code << " " << key;

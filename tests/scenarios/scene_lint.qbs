@@ -19,6 +19,20 @@ wait 0.6
 lint
 tap SettingClose
 wait 0.6
+tap CoinPanel
+until-visible ShoppingPanel 2
+wait 0.6
+lint
+tap ClosePanel
+wait 0.6
+tap expertbtn
+until-log "Scene activated: Expert" 5
+wait 1
+lint
+tap Back
+until-log "Scene activated: Start" 5
+until-visible playbtn 3
+wait 1.5
 tap playbtn
 until-log "Scene activated: Game" 5
 until-visible RollingPanel 3
