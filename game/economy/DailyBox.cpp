@@ -192,19 +192,23 @@ void DailyBox::ShowReward() {
         tile->gameObject()->SetActive(e != nullptr);
         if (e) tile->Init(e);
     }
-    if (!reward) return;
+    // The cards join the collection in the frame that commits the day, so no moment of the
+    // opening can keep the day and lose them; the tiles count up when the prize has faded in.
+    for (const auto& e : {drawn1_, drawn2_}) {
+        if (!e) continue;
+        ExpertManager::AddCardNumber(e->name, 1);
+        FlurryMsg::Report_CardCount(e->name);
+    }
     Ref<DailyBox> self(this);
-    TweenFade(reward, 1.f, 0.4f).SetEase(Ease::OutQuad).OnComplete([self] {
+    auto shown = [self] {
         DailyBox* b = self.Get();
         if (!b) return;
-        for (auto [tile, e] : {std::pair{b->card1, b->drawn1_}, std::pair{b->card2, b->drawn2_}}) {
-            if (!e) continue;
-            ExpertManager::AddCardNumber(e->name, 1);
-            if (tile) tile->UpdateCard(e);
-            FlurryMsg::Report_CardCount(e->name);
-        }
+        for (auto [tile, e] : {std::pair{b->card1, b->drawn1_}, std::pair{b->card2, b->drawn2_}})
+            if (tile && e) tile->UpdateCard(e);
         b->CallLater("ShowButton", 0.5f, [b] { b->ShowButton(); });
-    });
+    };
+    if (reward) TweenFade(reward, 1.f, 0.4f).SetEase(Ease::OutQuad).OnComplete(shown);
+    else shown();
 }
 
 void DailyBox::SetData() {

@@ -66,6 +66,8 @@ void ExpertCard::InitExpertCard(std::shared_ptr<Expert> e, bool) {
         }
     }
     if (name) name->text = ExpertItem::DisplayName(expert->name);
+    for (size_t i = 0; i < qualityStars.size(); ++i)
+        if (qualityStars[i]) qualityStars[i]->sprite = int(i) <= expert->quality ? starFull : starEmpty;
     if (level) level->text = std::to_string(expert->level);
     if (needcoinText) needcoinText->text = std::to_string(needupCoin());
     if (expertHead) {

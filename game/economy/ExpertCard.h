@@ -30,6 +30,8 @@ public:
     Image* cardType = nullptr;  // the quality frame
     SpritePtr lowqual, midqual, highqual;
     Text* name = nullptr;
+    std::vector<Image*> qualityStars;  // one per quality step, filled up to the expert's quality
+    SpritePtr starFull, starEmpty;
     Text* level = nullptr;
     Text* partText = nullptr;      // "{0}/{1}"
     Text* needcoinText = nullptr;  // coins for the next level

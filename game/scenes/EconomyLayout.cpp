@@ -76,15 +76,15 @@ loading* Offer(GameObject* page, const std::string& art, const std::string& icon
     auto* line = Node("Text", page, 0, -150, 720, 110);
     LocalisedLabel(line, textKey, 44, 0x2A1B5C);
 
-    auto* btn = ColourButton(button, page, 0, -330, 520, 170, "green", "", 0, std::move(fn));
-    auto* video = Node("Video", btn, -150, 8, 96, 96);
+    auto* btn = ColourButton(button, page, 0, -330, 600, 170, "green", "", 0, std::move(fn));
+    auto* video = Node("Video", btn, -200, 8, 96, 96);
     Picture(video, Art("UI/video_icon"), Color::White());
-    auto* label = Node("Label", btn, 40, 8, 260, 100);
+    auto* label = Node("Label", btn, 10, 8, 300, 100);
     Text* get = LocalisedLabel(label, "Get", 56, 0xFFFFFF);
     InkOutline(label, 3);
     ButtonColor* look = GreyLook(btn, "green");
     look->btnText = get;
-    auto* spin = Node("loading", btn, 190, 8, 84, 84);
+    auto* spin = Node("loading", btn, 230, 8, 80, 80);
     auto* spinner = spin->AddComponent<loading>();
     spinner->image = Picture(spin, Art("UI/spinner"), Color::White());
     spinner->button = look;

@@ -44,12 +44,12 @@ SkillItem* SkillRow(GameObject* parent) {
     auto* row = go->AddComponent<SkillItem>();
     auto* plate = Node("Plate", go, 0, 0, 300, 100);
     Picture(plate, Sliced("UI/panel_small", 56, 56, 56, 64), kSand);
-    auto* icon = Node("icon", go, -104, 0, 84, 84);
+    auto* icon = Node("icon", go, -106, 0, 80, 80);
     row->icon = Picture(icon, nullptr, kGrey);
     row->icon->preserveAspect = true;
     for (int i = 0; i < SkillItem::kSlots; ++i) {
-        auto* slot = Node("Star" + std::to_string(i), go, -28.f + 40.f * i, 0, 42, 42);
-        auto* full = Node("Full", slot, 0, 0, 42, 42);
+        auto* slot = Node("Star" + std::to_string(i), go, -42.f + 38.f * i, 0, 38, 38);
+        auto* full = Node("Full", slot, 0, 0, 38, 38);
         Picture(full, Art("UI/star_full"), kGold);
         Picture(slot, Art("UI/star_empty"), kGrey);
         row->stars.push_back(slot);
@@ -78,7 +78,8 @@ Panel* MakeCardPanel(GameObject* panels) {
     InkOutline(nameObj, 4);
 
     // The portrait in its quality frame, the level plate over its corner.
-    auto* portrait = Node("cardType", go, 0, 330, 300, 380);
+    auto* portrait = Node("cardType", go, 0, 290, 300, 380);
+    portrait->transform()->localScale = {1.15f, 1.15f, 1};
     card->lowqual = Art("UI/card_frame_low");
     card->midqual = Art("UI/card_frame_mid");
     card->highqual = Art("UI/card_frame_high");
@@ -86,6 +87,13 @@ Panel* MakeCardPanel(GameObject* panels) {
     auto* head = Node("expertHead", portrait, 0, 25, 236, 246);
     card->expertHead = Picture(head, nullptr, kMist);
     card->expertHead->preserveAspect = true;
+    // One star per quality step on the frame's strip, as the reward tiles show them.
+    card->starFull = Art("UI/star_full");
+    card->starEmpty = Art("UI/star_empty");
+    for (int i = 0; i < 3; ++i) {
+        auto* star = Node("QualityStar" + std::to_string(i), portrait, -50.f + 50.f * i, -134, 46, 46);
+        card->qualityStars.push_back(Picture(star, card->starEmpty, kGold));
+    }
     auto* badge = Node("levelPlate", portrait, -92, 166, 136, 62);
     Picture(badge, Sliced("UI/topbar_plate", 48, 0, 48, 0), kNight);
     auto* word = Node("levelWord", badge, -20, 1, 76, 50);
@@ -95,12 +103,12 @@ Panel* MakeCardPanel(GameObject* panels) {
     card->level->alignment = TextAnchor::MiddleLeft;
     InkOutline(lv, 2);
 
-    auto* skills = Node("skillparent", go, 0, -130, 640, 360);
+    auto* skills = Node("skillparent", go, 0, -150, 640, 360);
     card->skillparent = skills;
     card->skillPref = [](GameObject* parent) { return SkillRow(parent); };
 
     // The card bar with its count.
-    auto* bar = Node("CardBar", go, 0, -300, 600, 64);
+    auto* bar = Node("CardBar", go, 0, -330, 600, 64);
     bar->transform()->localScale = {0.9f, 0.9f, 1};
     Picture(bar, Sliced("UI/progress_frame", 34, 0, 34, 0), kNight);
     auto* fill = Node("Fill", bar, -300 + 14 + 286, 32 - 12 - 20, 572, 40);
@@ -108,12 +116,12 @@ Panel* MakeCardPanel(GameObject* panels) {
     card->fillamoutImg->type = Image::Type::Filled;
     card->fillamoutImg->fillMethod = Image::FillMethod::Horizontal;
     card->fillamoutImg->fillOrigin = 0;
-    auto* parts = Node("partText", go, 0, -302, 240, 60);
+    auto* parts = Node("partText", go, 0, -332, 240, 60);
     card->partText = Label(parts, "0/1", 38, Color::White());
     InkOutline(parts, 3);
 
     // Upgrade with its price, or the conversion offer at full level.
-    auto* up = ColourButton("upgradebtn", go, 0, -490, 560, 170, "green", "", 0, [card] { card->Upgrade(); });
+    auto* up = ColourButton("upgradebtn", go, 0, -510, 560, 170, "green", "", 0, [card] { card->Upgrade(); });
     auto* upLabel = Node("Label", up, -70, 8, 300, 100);
     LocalisedLabel(upLabel, "Upgrade", 54, 0xFFFFFF);
     InkOutline(upLabel, 3);
@@ -126,7 +134,7 @@ Panel* MakeCardPanel(GameObject* panels) {
     InkOutline(need, 3);
     card->upgradebtn = up;
 
-    auto* conv = ColourButton("convert", go, 0, -490, 760, 170, "orange", "", 0, [card] { card->convertToCoin(); });
+    auto* conv = ColourButton("convert", go, 0, -510, 760, 170, "orange", "", 0, [card] { card->convertToCoin(); });
     auto* convLabel = Node("Label", conv, 0, 8, 680, 110);
     card->convertText = Label(convLabel, "", 44, Color::White());
     card->convertText->bestFit = true;

@@ -378,7 +378,10 @@ TEST_F(DailyBoxTest, OpeningShowsTwoCardsAndCollectingPaysSixtyCoinsOnce) {
     EXPECT_TRUE(box->card1->gameObject()->activeSelf());
     EXPECT_FALSE(box->card1->lockImg->activeSelf());
     EXPECT_FALSE(box->card1->redPoint->activeSelf());
-    EXPECT_EQ(box->card1->partsText->text, "1/1");
+    // A locked expert's first card fills its bar (a second one, when both draws agree, overfills it).
+    const std::string first = box->card1->expert->name;
+    EXPECT_EQ(box->card1->partsText->text, std::to_string(ExpertManager::GetCardNumber(first)) + "/1");
+    EXPECT_FLOAT_EQ(box->card1->fillAmoutImg->fillAmount, 1.f);
     // No video with the do-nothing client: collect alone, and the offers do nothing.
     EXPECT_TRUE(box->NoAdButton->activeSelf());
     EXPECT_FALSE(box->ADButton->activeSelf());
@@ -473,6 +476,19 @@ TEST_F(DailyBoxTest, ABoxLeftOpenPaysItsCoinsAtTheNextStartOnce) {
     LoadHome();
     Step();
     EXPECT_EQ(GameCommon::totalCoin(), 220);
+
+    // The next day the app dies in the very frame the prize appears: day, cards and coins all kept.
+    clock.Set(At("2026-05-02 10:00:00"));
+    logs.clear();
+    LoadHome();
+    StepSeconds(1);
+    DailyBox::single->OpenBox();
+    for (int i = 0; i < 300 && !Logged("Show Reward"); ++i) Step();
+    LoadHome();
+    Step();
+    EXPECT_EQ(MPlayerPrefs::GetInt("Total_signdays"), 2);
+    EXPECT_EQ(CardsInHand(), 4);
+    EXPECT_EQ(GameCommon::totalCoin(), 280);
 }
 
 TEST_F(DailyBoxTest, AnUpdatePolicyOrAnEmptyDrawNeverBreaksTheHomeScreen) {
