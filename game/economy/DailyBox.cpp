@@ -302,6 +302,7 @@ void DailyBox::Get() {
 }
 
 void DailyBox::Close() {
+    if (hikari) Tweens::Kill(hikari->transform());  // the rays turn without end otherwise
     gameObject()->SetActive(false);
     if (ExpertBtn::single) ExpertBtn::single->Check();
 }
