@@ -76,6 +76,8 @@ void DailyBox::Start() {
     if (cardbtn) cardbtn->SetNormal();
     transform()->localScale = {1, 1, 1};
     isClose = isopen = false;
+    // The box is the screen until it closes: the Back key opens it rather than the quit dialog.
+    if (GameCommon::single) GameCommon::single->escape = true;
     if (box) { shake_ = TweenShakeRotation(box, 0.75f, 7, 2, 180, true).SetEase(Ease::OutQuad).SetLoops(-1); }
 }
 
@@ -303,6 +305,7 @@ void DailyBox::Get() {
 
 void DailyBox::Close() {
     if (hikari) Tweens::Kill(hikari->transform());  // the rays turn without end otherwise
+    if (GameCommon::single) GameCommon::single->escape = false;
     gameObject()->SetActive(false);
     if (ExpertBtn::single) ExpertBtn::single->Check();
 }

@@ -371,6 +371,10 @@ protected:
 TEST_F(DailyBoxTest, OpeningShowsTwoCardsAndCollectingPaysSixtyCoinsOnce) {
     OpenTodaysBox();
     DailyBox* box = DailyBox::single;
+    // Back while the box is up serves the box, not the quit dialog under it.
+    engine->input().QueueKey(KeyCode::Escape);
+    Step();
+    EXPECT_EQ(PanelManager::single->activePanel.Get(), nullptr);
     EXPECT_EQ(CountLogs("### Open Box"), 1);  // later taps do not open it again
     EXPECT_EQ(CardsInHand(), 2);
     EXPECT_EQ(box->coinText->text, "X60");
@@ -392,6 +396,9 @@ TEST_F(DailyBoxTest, OpeningShowsTwoCardsAndCollectingPaysSixtyCoinsOnce) {
     EXPECT_EQ(GameCommon::totalCoin(), 160);
     StepSeconds(2.5);
     EXPECT_FALSE(box->gameObject()->activeSelf());
+    engine->input().QueueKey(KeyCode::Escape);
+    Step();
+    EXPECT_NE(PanelManager::single->activePanel.Get(), nullptr);  // the quit dialog again
     // The same day again: no box.
     logs.clear();
     LoadHome();
