@@ -4,11 +4,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
+#include "game/ads/FlurryMsg.h"
+#include "game/economy/ExpertCard.h"
 #include "game/economy/ExpertManager.h"
 #include "game/economy/ExpertNames.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/PanelManager.h"
 
 namespace qb {
 
@@ -65,13 +70,77 @@ void ExpertItem::Init(std::shared_ptr<Expert> e) {
         if (redPoint) redPoint->SetActive(false);
         return;
     }
-    // The collection's own tile (lock, red point, unlock and taps) belongs to the collection
-    // screen; here the tile shows its face and bar.
     needCardNum = NeedCards(*expert);
+    const bool locked = expert->level <= 0 && ExpertManager::GetCardNumber(expert->name) <= 0;
+    if (lockImg) lockImg->SetActive(locked);
+    if (expert->level <= 0 && !locked && isUpEnough()) {
+        // A card won in a box unlocks the expert the first time the collection shows it.
+        Upgrade();  // shows the tile again for its new level
+        return;
+    }
     int cards = ExpertManager::GetCardNumber(expert->name);
+    if (isUpEnough() || (isFullLevel() && cards > 0)) ShowRedPoint();
+    else HideRedPoint();
+    ShowBar(cards);
+}
+
+void ExpertItem::ShowBar(int cards) {
     if (fillAmoutImg)
         fillAmoutImg->fillAmount = (needCardNum != 0 && cards < needCardNum) ? float(cards) / needCardNum : 1.f;
     ShowCount(cards);
+}
+
+bool ExpertItem::isFullLevel() const { return !expert || FullLevel(*expert); }
+
+bool ExpertItem::isUpEnough() const {
+    if (!expert || isFullLevel()) return false;
+    return ExpertManager::GetCardNumber(expert->name) >= needCardNum;
+}
+
+int ExpertItem::needupCoin() const { return expert ? ExpertManager::CoinsForNextLevel(expert->level) : 0; }
+
+void ExpertItem::ShowRedPoint() {
+    if (redPoint) redPoint->SetActive(InCollection());
+}
+
+void ExpertItem::HideRedPoint() {
+    if (redPoint) redPoint->SetActive(false);
+}
+
+std::vector<int> ExpertItem::RaiseStars(Expert& e, int times) {
+    std::vector<int> raised;
+    Random& random = Engine::Get().random();
+    for (int t = 0; t < times; ++t) {
+        std::vector<int> open;
+        for (int i = 0; i < int(e.skills.size()); ++i)
+            if (e.skills[size_t(i)].level < e.skills[size_t(i)].maxlevel) open.push_back(i);
+        if (open.empty()) break;
+        const int i = open[size_t(random.Range(0, int(open.size())))];
+        ++e.skills[size_t(i)].level;
+        raised.push_back(i);
+    }
+    return raised;
+}
+
+void ExpertItem::Upgrade() {
+    if (!expert || !isUpEnough()) return;
+    ExpertManager::AddCardNumber(expert->name, -needCardNum);
+    ++expert->level;
+    if (expert->quality == Quality::low || expert->quality == Quality::mid) RaiseStars(*expert, 1);
+    ExpertManager::Saves(expert.get());
+    ExpertManager::UpgradeExpert(expert);
+    FlurryMsg::Report_ExpertUpgrade(expert->name);
+    if (InCollection()) Init(expert);
+}
+
+void ExpertItem::OnClick() {
+    if (!expert || !InCollection()) return;
+    if (lockImg && lockImg->activeSelf()) return;
+    Log::Info("Open card :" + expert->name);
+    if (AudioManager::single) AudioManager::single->PlayClick();
+    if (ExpertCard::single) ExpertCard::single->InitExpertCard(expert, false);
+    if (PanelManager::single) PanelManager::single->OpenExpertCard();
+    HideRedPoint();
 }
 
 void ExpertItem::UpdateCard(std::shared_ptr<Expert> e) {

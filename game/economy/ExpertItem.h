@@ -38,6 +38,21 @@ public:
     void Init(std::shared_ptr<Expert> e);
     void UpdateCard(std::shared_ptr<Expert> e);
 
+    // Collection only. Unlock or raise the tile's expert with the cards in hand (no coins): takes
+    // needCardNum cards, adds a level and, for a low or mid expert, one star.
+    void Upgrade();
+    // Opens the expert's card panel (collected experts only).
+    void OnClick();
+    void ShowRedPoint();
+    void HideRedPoint();
+    bool isUpEnough() const;
+    bool isFullLevel() const;
+    int needupCoin() const;
+
+    // Raises the stars of `times` skills below their maximum, each drawn uniformly among those
+    // left; returns the raised indices (fewer when the skills run out). Never past a maximum.
+    static std::vector<int> RaiseStars(Expert& e, int times);
+
     // Cards needed for the next level: 0 at full level, else 1 at levels 0 and 1, 2 at 2, 3 after.
     static int NeedCards(const Expert& e);
     // The expert's name in the interface language (ExpertNames).
@@ -48,6 +63,7 @@ public:
 private:
     void ShowFace();
     void ShowCount(int cards);
+    void ShowBar(int cards);
 };
 
 }  // namespace qb

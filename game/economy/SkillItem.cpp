@@ -38,7 +38,11 @@ void SkillItem::UpAnim(int i) {
         RectTransform* f = flash->transform();
         Tweens::Kill(f);
         f->SetLocalPosition({0, 46});
-        TweenLocalMoveY(f, -46, 0.4f);
+        flash->SetActive(true);
+        Ref<GameObject> streak(flash);
+        TweenLocalMoveY(f, -46, 0.4f).OnComplete([streak] {
+            if (auto* s = streak.Get()) s->SetActive(false);
+        });
     }
 }
 

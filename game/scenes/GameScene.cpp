@@ -52,6 +52,7 @@
 #include "game/ui/PanelManager.h"
 #include "game/ui/PausePanel.h"
 
+#include "game/scenes/EconomyLayout.h"
 #include "game/scenes/LayoutKit.h"
 
 namespace qb {
@@ -438,6 +439,7 @@ void BuildGameScene(Scene&) {
     gc->rankPoint = BuildSuccessPanel(panels, quiz).rankPoint;
     Panel* ratePanel = MakeRatePanel(panels);
     ExpertPanelsLayout expertUi = BuildExpertPanels(panels);
+    Panel* shopPanel = MakeShopPanel(panels);
     BuildGuide(guideLayer, {progress, wheel->gameObject(), wheel->gameObject()->Find("rollItems"),
                             wheel->gameObject()->Find("Rerolling"), del, reset, expert, buttons, ad});
 
@@ -450,6 +452,7 @@ void BuildGameScene(Scene&) {
     manager->ratePanel = ratePanel;
     manager->expertPanel = expertUi.expertPanel;
     manager->helpPanel = expertUi.helpPanel;
+    manager->shopPanel = shopPanel;
     manager->isGuide = [] { return GameControl::single && GameControl::single->others_isGuide; };
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/scenes/ExpertScene.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/SceneArt.h"
@@ -18,6 +19,7 @@ void RegisterGameScenes(Engine& engine) {
     engine.RegisterScene("Loading", [](Scene& s) { BuildLoadingScene(s); });
     engine.RegisterScene("Game", [](Scene& s) { BuildGameScene(s); });
     engine.RegisterScene("Start", [](Scene& s) { BuildStartScene(s); });
+    engine.RegisterScene("Expert", [](Scene& s) { BuildExpertScene(s); });
 }
 
 }  // namespace qb

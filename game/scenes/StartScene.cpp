@@ -29,6 +29,7 @@
 #include "game/economy/CoinPanel.h"
 #include "game/economy/CounterPrefabs.h"
 #include "game/economy/EnergyPanel.h"
+#include "game/economy/ExpertBtn.h"
 #include "game/economy/FamePanel.h"
 #include "game/home/CameraScript.h"
 #include "game/home/CutAnim.h"
@@ -49,6 +50,7 @@
 #include "game/ui/ToggleChange.h"
 #include "game/ui/UpdatePanel.h"
 
+#include "game/scenes/EconomyLayout.h"
 #include "game/scenes/LayoutKit.h"
 
 namespace qb {
@@ -163,17 +165,26 @@ StartGame* MakeHomeBody(GameObject* home) {
     InkOutline(price, 3);
     start->playbtn = play;
 
-    // The collection opens from here once it exists; for now the button only answers the press.
+    // The collection, through the curtain; the arrow bobs over it while an expert can be raised.
     auto* expert = Node("expertbtn", home, 0, -800, 500, 160);
     Picture(expert, Button9("UI/btn_purple"), kPurple, true);
-    Tap(expert, nullptr);
+    auto* expertBtn = expert->AddComponent<ExpertBtn>();
+    expertBtn->loadScene = [](const std::string& scene) { CutAnim::Go(scene); };
+    Tap(expert, [expertBtn] { expertBtn->OnClick(); });
     auto* expertIcon = Node("Icon", expert, -150, 8, 120, 120);
     Picture(expertIcon, Art("UI/booster_expert"), kLilac);
     for (int i = 0; i < 3; ++i) {
         auto* star = Node("Star", expert, 10.f + 85.f * i, 8, 80, 80);
         Picture(star, Art("UI/star_full"), kGold);
     }
+    auto* arrow = Node("arrow", expert, 150, 35, 72, 84);
+    arrow->transform()->localRotation = 180;
+    expertBtn->arrow = Picture(arrow, Art("UI/arrow_down"), kGreen);
+    arrow->SetActive(false);
     start->expertbtn = expert;
+
+    MakePush(home, -450, -600);
+    MakeTestPanel(home, 370, 700);
     return start;
 }
 
@@ -440,11 +451,13 @@ void BuildStartScene(Scene&) {
     auto* normalLayers = FullScreen("NormalLayers", canvasObject);
     auto* mask = FullScreen("Mask", canvasObject);
     auto* panels = FullScreen("Panels", canvasObject);
+    auto* daily = FullScreen("DailyLayer", canvasObject);
     auto* highLayers = FullScreen("HighLayers", canvasObject);
     auto* hidden = FullScreen("HideLayers", canvasObject);
     hidden->SetActive(false);
 
     MakeHomeBody(home);
+    MakeDailyBox(daily);
     MakeTopBar(home, normalLayers, highLayers, hidden);
 
     auto* maskImg = Picture(mask, Art("UI/mask"), Color::Black(), true);
@@ -453,6 +466,7 @@ void BuildStartScene(Scene&) {
     Panel* settingPanel = MakeSettingPanel(panels);
     Panel* quitPanel = MakeQuitPanel(panels);
     Panel* updatePanel = MakeUpdatePanel(panels);
+    Panel* shopPanel = MakeShopPanel(panels);
 
     auto* managerObj = GameObject::Create("PanelManager");
     auto* manager = managerObj->AddComponent<PanelManager>();
@@ -460,6 +474,7 @@ void BuildStartScene(Scene&) {
     manager->settingPanel = settingPanel;
     manager->quitPanel = quitPanel;
     manager->updatePanel = updatePanel;
+    manager->shopPanel = shopPanel;
     manager->onForceUpdate = [] {
         if (UpdatePanel::single) UpdatePanel::single->SetForceUpdate(true);
     };

@@ -49,7 +49,9 @@ Image* Bar(GameObject* parent, const std::string& name, float x, float y, float 
     return img;
 }
 
-// ---- card tile (face only) ----
+}  // namespace
+
+// ---- card tile ----
 
 ExpertItem* MakeCard(const std::string& name, GameObject* parent, float x, float y) {
     auto* go = Node(name, parent, x, y, 300, 380);
@@ -102,6 +104,8 @@ ExpertItem* MakeCard(const std::string& name, GameObject* parent, float x, float
     item->redPoint = red;
     return item;
 }
+
+namespace {
 
 // A pressing hand beside the thing and the word under it, hidden until its owner waits for a tap.
 TapCue* MakeTapCue(GameObject* owner, Vec2 word, Vec2 hand, RectTransform* wobble) {

@@ -43,6 +43,7 @@ protected:
         platform.device.os = "Linux 6.1";
         platform.device.model = "Pixel 7 Pro";
         MPlayerPrefs::SetInt("PlayingLevel", 12);
+        MPlayerPrefs::SetString("Date", "1970-01-01 00:00:00");  // today's daily box is opened (clock at 0)
         Load("Start", [](Scene& s) { BuildStartScene(s); });
         StepSeconds(1.0);
     }

@@ -14,7 +14,7 @@ size_t Count(const std::string& s, const std::string& part) {
 }
 
 // The packed data the game reads, not a table built from itself.
-TEST(LangTable, PackedTextsGiveEveryLanguageTheSameSixtyThreeKeys) {
+TEST(LangTable, PackedTextsGiveEveryLanguageTheSameSixtyNineKeys) {
     std::vector<std::string> codes;
     for (auto& l : multiLangConst::Languages()) codes.push_back(l.code);
     EXPECT_EQ(codes,
@@ -23,13 +23,13 @@ TEST(LangTable, PackedTextsGiveEveryLanguageTheSameSixtyThreeKeys) {
     EXPECT_EQ(multiLangConst::CodeForDevice("Ukrainian"), "uk");
     EXPECT_EQ(multiLangConst::CodeForDevice("Chinese"), "en");
     auto& keys = multiLangConst::Keys();
-    ASSERT_EQ(keys.size(), 63u);
+    ASSERT_EQ(keys.size(), 69u);
     EXPECT_EQ(keys.front(), "Level");
-    EXPECT_EQ(keys.back(), "TapCue");
+    EXPECT_EQ(keys.back(), "ShopFreeEnergy");
     auto& map = multiLangConst::LangMap();
     ASSERT_EQ(map.size(), 13u);
     for (auto& [code, texts] : map) {
-        EXPECT_EQ(texts.size(), 63u) << code;
+        EXPECT_EQ(texts.size(), 69u) << code;
         for (auto& key : keys) {
             auto it = texts.find(key);
             ASSERT_NE(it, texts.end()) << code << " " << key;

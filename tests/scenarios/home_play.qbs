@@ -2,6 +2,8 @@
 # asks before quitting, and Play leaves 0 coins and opens the quiz behind the curtain.
 store set StartVersion string 1.0.0
 store set InitSetCoins int 1
+# Today's daily box was already opened.
+store set Date string "2026-05-01 09:00:00"
 store set "Total Coin" int 10
 store set PlayingLevel int 7
 until-log "Scene activated: Start" 12

@@ -3,7 +3,8 @@
 # Every price gate of the game at one short of the price, the price, and one over: Play, Next,
 # try again and the wheel's re-spin cost play_coins / roll_coins coins (10), the paid continue
 # continue_coins energy (20). At the price and above the gate pays and goes on; below it refuses
-# and nothing is spent. One generated scenario a case, played through the real game.
+# and nothing is spent, and the shop opens on the offer the gate lacks (Next alone does nothing). One
+# generated scenario a case, played through the real game.
 set -u
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -13,6 +14,7 @@ returning='store set Guide_Roll_Step int 3
 store set Guide_Step int 5
 store set StartVersion string 1.0.0
 store set InitSetCoins int 1
+store set Date string "2026-05-01 09:00:00"
 store set "Total Coin" int 100
 until-log "Scene activated: Start" 12
 until-visible playbtn 3
@@ -47,14 +49,14 @@ gate() {
 }
 
 failed=0
-gate Play 10 "Total Coin" "$returning" playbtn "visible CutAnim" "visible playbtn" "$@"
-gate Rerolling 10 "Total Coin" "$to_wheel" Rerolling "visible RollingPanel" "visible Rerolling" "$@"
+gate Play 10 "Total Coin" "$returning" playbtn "visible CutAnim" "visible shop1" "$@"
+gate Rerolling 10 "Total Coin" "$to_wheel" Rerolling "visible RollingPanel" "visible shop1" "$@"
 gate TryAgain 10 "Total Coin" "$to_question
 answer wrong
 until-log \"Open Fail\" 3
 wait 0.4
 tap GiveUp
-wait 0.6" TryAgain "visible RollingPanel" "visible TryAgain" "$@"
+wait 0.6" TryAgain "visible RollingPanel" "visible shop1" "$@"
 gate Next 10 "Total Coin" "$to_question
 answer right
 until-log \"is Start\" 3
@@ -75,5 +77,5 @@ wait 0.4
 until-log \"is Start\" 3
 answer wrong
 until-log \"Open Fail\" 3
-wait 0.4" RelifeByEnergy "hidden FailPanel" "visible FailPanel" "$@"
+wait 0.4" RelifeByEnergy "hidden FailPanel" "visible shop2" "$@"
 exit $failed

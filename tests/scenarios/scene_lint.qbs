@@ -4,6 +4,8 @@ store set Guide_Roll_Step int 3
 store set Guide_Step int 5
 store set StartVersion string 1.0.0
 store set InitSetCoins int 1
+# Today's daily box was already opened.
+store set Date string "2026-05-01 09:00:00"
 store set "Total Coin" int 100
 wait 1
 lint
@@ -17,6 +19,20 @@ wait 0.6
 lint
 tap SettingClose
 wait 0.6
+tap CoinPanel
+until-visible ShoppingPanel 2
+wait 0.6
+lint
+tap ClosePanel
+wait 0.6
+tap expertbtn
+until-log "Scene activated: Expert" 5
+wait 1
+lint
+tap Back
+until-log "Scene activated: Start" 5
+until-visible playbtn 3
+wait 1.5
 tap playbtn
 until-log "Scene activated: Game" 5
 until-visible RollingPanel 3

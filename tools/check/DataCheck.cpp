@@ -806,6 +806,16 @@ void CheckSettingsJson(std::string_view text, const std::string& where, Findings
       out.Error(where, std::string("\"") + r.key + "\" is " + Quote(v) + ", not " + r.form);
   }
 
+  // Optional: the app the home screen's cross-promotion button opens; absent or empty hides it.
+  known.insert("push_package");
+  if (auto push = j->find("push_package"); push != j->end()) {
+    if (!push->is_string())
+      out.Error(where, "\"push_package\" is not a string (a package name, or empty for no button)");
+    else if (std::string v = push->get<std::string>();
+             !v.empty() && !std::regex_match(v, std::regex(R"([A-Za-z][A-Za-z0-9_]*(\.[A-Za-z][A-Za-z0-9_]*)+)")))
+      out.Error(where, "\"push_package\" is " + Quote(v) + ", not a package name such as com.example.app");
+  }
+
   known.insert("adjust_milestone_tokens");
   static const char* const milestones[] = {"10", "20", "30", "50", "100", "200", "500", "1000", "2000", "4000"};
   auto tokens = j->find("adjust_milestone_tokens");
