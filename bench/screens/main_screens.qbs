@@ -4,6 +4,7 @@ store set Guide_Roll_Step int 3
 store set Guide_Step int 5
 store set StartVersion string 1.0.0
 store set InitSetCoins int 1
+store set Date string "2026-05-01 09:00:00"
 store set "Total Coin" int 100
 until-log "Scene activated: Start" 12
 until-visible playbtn 3
