@@ -6,9 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
-#include "game/core/GameCommon.h"
 #include "game/core/GameEvents.h"
-#include "game/core/multiLangConst.h"
 
 namespace qb {
 
@@ -52,7 +50,8 @@ void AdOverlay::ShowNext() {
     if (source) source->text = current_.ad.network + " \xC2\xB7 " + current_.ad.format;
     if (note) {
         note->gameObject()->SetActive(!current_.ad.personalised);
-        note->text = multiLangConst::GetValue(GameCommon::language(), "ad_non_personalised");
+        // Part of the test ad itself, like "Test ad": the network's words, not the game's.
+        note->text = "Non-personalised";
     }
     if (closeBtn) closeBtn->SetActive(current_.ad.closableAtOnce || remaining_ <= 0);
     ShowCountdown();

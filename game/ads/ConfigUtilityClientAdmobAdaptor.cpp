@@ -129,8 +129,13 @@ double ConfigUtilityClientAdmobAdaptor::RetryDelay(int attempt) {
 
 void ConfigUtilityClientAdmobAdaptor::TryInvoke(std::function<void()> action, double delay) {
     Log::Info(Format("Delay Run function in {0} second", delay));
-    Main([this, action = std::move(action), delay] {
-        if (auto* host = Host()) host->StartCoroutine(ActionWrapper(action, delay));
+    // The wait runs on the host, which may outlive this client: the action checks first.
+    std::weak_ptr<int> alive = alive_;
+    auto guarded = [alive, action = std::move(action)] {
+        if (alive.lock() && action) action();
+    };
+    Main([this, guarded, delay] {
+        if (auto* host = Host()) host->StartCoroutine(ActionWrapper(guarded, delay));
     });
 }
 
