@@ -376,9 +376,10 @@ void ConfigUtilityClientAdmobAdaptor::CreateInterstitialAdAndLoad() {
             };
             // Closed, or failed after the show was accepted: either way whoever waits for the
             // dismissal is released and the next interstitial is requested.
-            auto finished = [this, ad](const std::string& line) {
+            // The ad keeps its handlers, so they hold it only by address.
+            auto finished = [this, raw = ad.get()](const std::string& line) {
                 Log::Info(line);
-                if (interstitial == ad) {
+                if (interstitial.get() == raw) {
                     interstitial->Destroy();
                     interstitial.reset();
                 }
@@ -456,9 +457,9 @@ void ConfigUtilityClientAdmobAdaptor::CreateRewardedAdAndLoad() {
                     Reward()->onALRewardVideoShow();
                 });
             };
-            auto finished = [this, ad](const std::string& line) {
+            auto finished = [this, raw = ad.get()](const std::string& line) {
                 Log::Info(line);
-                if (rewardedAd == ad) rewardedAd.reset();
+                if (rewardedAd.get() == raw) rewardedAd.reset();
                 LoadRewardVideo();
                 Reward()->onALRewardVideoDismiss();
             };

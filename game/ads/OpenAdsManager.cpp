@@ -94,33 +94,34 @@ bool OpenAdsManager::ShowAdIfAvailable(std::shared_ptr<AsyncOperation> asy) {
         return false;
     }
     ao = std::move(asy);
-    auto shown = ad;
+    auto shown = ad.get();
     FullScreenAdHandlers h;
     auto post = Post();
-    // Each handler acts only while this ad is still the held one.
+    // Each handler acts only while this ad is still the held one (known by address: the ad keeps
+    // its handlers, so they must not keep it).
     h.closed = [post, shown] {
         post([shown] {
-            if (ad == shown) HandleAdDidDismissFullScreenContent();
+            if (ad.get() == shown) HandleAdDidDismissFullScreenContent();
         });
     };
     h.failedToShow = [post, shown](const std::string& e) {
         post([shown, e] {
-            if (ad == shown) HandleAdFailedToPresentFullScreenContent(e);
+            if (ad.get() == shown) HandleAdFailedToPresentFullScreenContent(e);
         });
     };
     h.opened = [post, shown] {
         post([shown] {
-            if (ad == shown) HandleAdDidPresentFullScreenContent();
+            if (ad.get() == shown) HandleAdDidPresentFullScreenContent();
         });
     };
     h.impression = [post] { post([] { HandleAdDidRecordImpression(); }); };
     h.paid = [post](const AdPaidValue& v) {
         post([v] { ConfigUtilityClientAdmobAdaptor::ReportAdmobRevenue("open", v, "<<OpenAds>>"); });
     };
-    shown->SetHandlers(std::move(h));
+    ad->SetHandlers(std::move(h));
     Log::Info("<<OpenAds>>Show ads");
     g_shownAt = Now();
-    shown->Show();
+    ad->Show();
     return true;
 }
 
