@@ -483,18 +483,19 @@ bool ConfigUtilityClientAdmobAdaptor::IsRewardLoaded() {
 }
 
 void ConfigUtilityClientAdmobAdaptor::PayVideoReward(unsigned show, const char* from) {
-    if (show != videoShow_ || videoShowRewarded_) {
+    if (show == 0 || show > videoShow_ || paidShows_.count(show)) {
         Log::Warning(std::string("<Admob Mediation>: a second reward for one video was ignored (") + from + ")");
         return;
     }
-    videoShowRewarded_ = true;
+    paidShows_.insert(show);
+    // Only the last few shows can still report; older entries are dropped.
+    while (paidShows_.size() > 32) paidShows_.erase(paidShows_.begin());
     Reward()->onALRewardVideoFinishWithReward();
 }
 
 bool ConfigUtilityClientAdmobAdaptor::ShowRewardAd() {
     if (rewardedAd && rewardedAd->CanShow()) {
         unsigned show = ++videoShow_;
-        videoShowRewarded_ = false;
         rewardedAd->Show([this, show, post = Poster()] {
             post([this, show] {
                 Log::Info("<Admob Mediation>: Rewarded ad received reward");
@@ -506,8 +507,7 @@ bool ConfigUtilityClientAdmobAdaptor::ShowRewardAd() {
     }
     if (alVideoIsReady) {
         alVideoIsReady = false;
-        ++videoShow_;
-        videoShowRewarded_ = false;
+        maxVideoShow_ = ++videoShow_;
         max_.ShowRewarded(ids_.maxRewarded);
         Log::Info("<Admob applovin>Show video");
         return true;
@@ -604,7 +604,7 @@ void ConfigUtilityClientAdmobAdaptor::AlInitializeRewardedAds() {
         });
     };
     cb.rewardReceived = [this, post = Poster()](const std::string&) {
-        post([this] { PayVideoReward(videoShow_, "MAX"); });
+        post([this] { PayVideoReward(maxVideoShow_, "MAX"); });
     };
     cb.revenuePaid = [post = Poster()](const std::string&, const SecondaryAdInfo& info) {
         post([info] { ReportMaxRevenue("video", info); });

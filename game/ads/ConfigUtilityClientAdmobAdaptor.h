@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -135,7 +136,7 @@ private:
     void OnMaxBannerLoaded();
     void LoadMaxInterstitial();
     void LoadMaxRewarded();
-    // The reward of the video now on screen; once per show.
+    // The reward of one shown video: paid once, however often or late the network reports it.
     void PayVideoReward(unsigned show, const char* from);
 
     AdmobAdaptorBannerAdListener* Banner() const;
@@ -147,8 +148,9 @@ private:
     AdIds ids_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::vector<std::pair<std::string, std::function<void()>>> held_;
-    unsigned videoShow_ = 0;       // shows of a rewarded video so far
-    bool videoShowRewarded_ = true;  // the current show has paid
+    unsigned videoShow_ = 0;     // shows of a rewarded video so far, numbered from 1
+    unsigned maxVideoShow_ = 0;  // the last of them on the second network (its reward names no show)
+    std::set<unsigned> paidShows_;
 };
 
 }  // namespace qb
