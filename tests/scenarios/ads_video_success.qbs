@@ -15,7 +15,7 @@ until-log "is Start" 3
 answer right
 until-visible SuccessPanel 5
 until-visible WacthAds 3
-dump store
+expect store Energy 200
 tap WacthAds
 until-visible AdOverlay 2
 expect text AdTitle "Test ad"
@@ -23,11 +23,12 @@ expect text AdSource "AdMob · rewarded"
 expect visible AdCountdown
 expect hidden AdClose
 wait 1
-screenshot /tmp/q14/rewarded.png
+expect hidden AdClose
 until-visible AdClose 6
 expect hidden AdCountdown
 tap AdClose
 until-log "# On Video End #" 2
 wait 1
-dump store
+expect hidden AdOverlay
+expect store Energy 220
 quit
