@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
 #include "game/ads/AdOverlay.h"
 #include "game/ads/AdSdk.h"
 #include "game/ads/Analytics.h"
@@ -13,7 +14,6 @@
 #include "game/core/DataCheck.h"
 #include "game/core/GameData.h"
 #include "game/core/Settings.h"
-#include "engine/core/Log.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/LogView.h"

@@ -58,9 +58,7 @@ std::shared_ptr<AdEventArgs> Shown(const std::string& source, const std::string&
 class BannerAdListener : public phone::AdViewListener {
 public:
     BannerAdListener(MainHandoff post, std::shared_ptr<IAdListener> l) : post_(post), l_(std::move(l)) {}
-    void onSuccess(const void*) override {
-        RaiseOnMain(post_, l_, &IBannerAdListener::OnSuccess, "banner ad loaded");
-    }
+    void onSuccess(const void*) override { RaiseOnMain(post_, l_, &IBannerAdListener::OnSuccess, "banner ad loaded"); }
     void onFailure(const void*) override { RaiseOnMain(post_, l_, &IBannerAdListener::OnFailure); }
     void onClick(const void*) override { RaiseOnMain(post_, l_, &IBannerAdListener::OnClick); }
 
@@ -260,7 +258,9 @@ void ConfigUtilityClient::initialize() {
     activity_ = bridge_.currentActivity();
     try {
         bridge_.ConfigUtility_getInstance().initialize(activity_, hostName, getLocalConfig(), {});
-    } catch (const std::exception& e) { Log::Error(std::string("<Bridge> initialize failed on the phone side: ") + e.what()); }
+    } catch (const std::exception& e) {
+        Log::Error(std::string("<Bridge> initialize failed on the phone side: ") + e.what());
+    }
     admanager = &bridge_.adManager();
     try {
         admanager->setPreferedBannerSize(int(preferedBannerSize));
@@ -300,7 +300,8 @@ void ConfigUtilityClient::SetBannerVisibility(bool, bool) {}
 void ConfigUtilityClient::ForceUpdateBannerPosition(BannerPosition) {}
 bool ConfigUtilityClient::IsBannerLoaded() { return false; }
 Routine ConfigUtilityClient::IsBannerLoadedCo(std::function<void(bool)> callback) {
-    return Poll("isLoaded", false, [] { return false; }, std::move(callback));
+    return Poll(
+        "isLoaded", false, [] { return false; }, std::move(callback));
 }
 
 void ConfigUtilityClient::SetPreferedBannerSize(BannerSize size) {
@@ -329,7 +330,8 @@ bool ConfigUtilityClient::IsInterstitialLoaded(int) {
 
 Routine ConfigUtilityClient::IsInterstitialLoadedCo(int, std::function<void(bool)> callback) {
     auto ad = interad;
-    return Poll("isLoaded", true, [ad] { return ad->isLoaded(); }, std::move(callback));
+    return Poll(
+        "isLoaded", true, [ad] { return ad->isLoaded(); }, std::move(callback));
 }
 
 bool ConfigUtilityClient::ShowInterstitial(int plaiceid) {
@@ -343,7 +345,8 @@ bool ConfigUtilityClient::ShowInterstitial(int plaiceid) {
 
 Routine ConfigUtilityClient::ShowInterstitialCo(int plaiceid, std::function<void(bool)> callback) {
     auto* am = admanager;
-    return Poll("showInterAd", true, [am, plaiceid] { return am->showInterAd("inter", plaiceid); }, std::move(callback));
+    return Poll(
+        "showInterAd", true, [am, plaiceid] { return am->showInterAd("inter", plaiceid); }, std::move(callback));
 }
 
 void ConfigUtilityClient::LoadRewardVideo() {
@@ -361,7 +364,8 @@ bool ConfigUtilityClient::IsRewardLoaded() {
 
 Routine ConfigUtilityClient::IsRewardLoadedCo(std::function<void(bool)> callback) {
     auto* am = admanager;
-    return Poll("isRewardAdLoaded", false, [am] { return am && am->isRewardAdLoaded(); }, std::move(callback));
+    return Poll(
+        "isRewardAdLoaded", false, [am] { return am && am->isRewardAdLoaded(); }, std::move(callback));
 }
 
 bool ConfigUtilityClient::ShowRewardAd() {
@@ -372,7 +376,8 @@ bool ConfigUtilityClient::ShowRewardAd() {
 
 Routine ConfigUtilityClient::ShowRewardAdCo(std::function<void(bool)> callback) {
     auto* am = admanager;
-    return Poll("showReward", false, [am] { return am && am->showReward(); }, std::move(callback));
+    return Poll(
+        "showReward", false, [am] { return am && am->showReward(); }, std::move(callback));
 }
 
 void ConfigUtilityClient::CleanUp() {

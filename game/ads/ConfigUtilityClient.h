@@ -82,7 +82,8 @@ private:
     bool Blocking(const char* op, std::function<bool()> call);
     // Runs call on the UI thread without waiting; a failure is logged with op.
     void OnUiThread(const char* op, std::function<void()> call);
-    Routine Poll(const char* op, bool needsInterstitial, std::function<bool()> call, std::function<void(bool)> callback);
+    Routine Poll(const char* op, bool needsInterstitial, std::function<bool()> call,
+                 std::function<void(bool)> callback);
 
     phone::PhoneBridge& bridge_;
     phone::Activity* activity_ = nullptr;

@@ -10,9 +10,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Dispatcher.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/Analytics.h"
-#include "engine/platform/Dispatcher.h"
 
 namespace qb {
 
@@ -223,7 +223,8 @@ void ConfigUtilityClientAdmobAdaptor::CreateBannerAndLoad() {
 }
 
 void ConfigUtilityClientAdmobAdaptor::LoadBannerAgain() {
-    if (bannerView) RequestLoad("banner", [this] {
+    if (bannerView)
+        RequestLoad("banner", [this] {
             if (bannerView) bannerView->Load();
         });
 }
@@ -348,11 +349,14 @@ void ConfigUtilityClientAdmobAdaptor::LoadInterstitial() {
 void ConfigUtilityClientAdmobAdaptor::CreateInterstitialAdAndLoad() {
     if (interstitial) return;
     admob_.LoadInterstitial(ids_.admobInterstitial, [this, post = Poster()](std::shared_ptr<PrimaryFullScreenAd> ad,
-                                                                              const std::string& error) {
+                                                                            const std::string& error) {
         post([this, ad, error] {
             if (!ad || !error.empty()) {
                 std::string e = error.empty() ? std::string("no ad") : error;
-                Log::Error("<Admob Mediation><<AdmobFullAds>><createInterstitialAdAndLoad> ad failed to load an ad with error : " + e);
+                Log::Error(
+                    "<Admob Mediation><<AdmobFullAds>><createInterstitialAdAndLoad> ad failed to load an ad with error "
+                    ": " +
+                    e);
                 ++interstitialRetryAttempt;
                 double delay = RetryDelay(interstitialRetryAttempt);
                 Log::Info("<Admob Mediation>: Interstitial failed to load with error code: " + e);
@@ -360,8 +364,10 @@ void ConfigUtilityClientAdmobAdaptor::CreateInterstitialAdAndLoad() {
                 Inter()->onALInterstitialFailure();
                 return;
             }
-            Log::Info("<Admob Mediation><<AdmobFullAds>><createInterstitialAdAndLoad>Interstitial ad loaded with response : " +
-                      ad->ResponseInfo());
+            Log::Info(
+                "<Admob Mediation><<AdmobFullAds>><createInterstitialAdAndLoad>Interstitial ad loaded with response "
+                ": " +
+                ad->ResponseInfo());
             interstitial = ad;
             Log::Info("<Admob Mediation>: Interstitial loaded");
             interstitialRetryAttempt = 0;
@@ -432,49 +438,51 @@ void ConfigUtilityClientAdmobAdaptor::LoadRewardVideo() {
 
 void ConfigUtilityClientAdmobAdaptor::CreateRewardedAdAndLoad() {
     if (rewardedAd) return;
-    admob_.LoadRewarded(ids_.admobRewarded, [this, post = Poster()](std::shared_ptr<PrimaryFullScreenAd> ad,
-                                                                      const std::string& error) {
-        post([this, ad, error] {
-            if (!ad || !error.empty()) {
-                std::string e = error.empty() ? std::string("no ad") : error;
-                Log::Error("Rewarded ad failed to load an ad with error : " + e);
-                ++rewardedRetryAttempt;
-                Log::Info("<Admob Mediation>: Rewarded ad failed to load with error code: " + e);
-                TryInvoke([this] { LoadRewardVideo(); }, RetryDelay(rewardedRetryAttempt));
-                Reward()->onALRewardVideoFailure();
-                return;
-            }
-            Log::Info("Rewarded ad loaded with response : " + ad->ResponseInfo());
-            rewardedAd = ad;
-            Log::Info("<Admob Mediation>: Rewarded ad loaded");
-            rewardedRetryAttempt = 0;
-            AdManager::admob_video_ok = true;
-            Reward()->onALRewardVideoSuccess();
-            FullScreenAdHandlers h;
-            h.opened = [this, post = Poster()] {
-                post([this] {
-                    Log::Info("<Admob Mediation>: Rewarded ad displayed");
-                    Reward()->onALRewardVideoShow();
-                });
-            };
-            auto finished = [this, raw = ad.get()](const std::string& line) {
-                Log::Info(line);
-                if (rewardedAd.get() == raw) rewardedAd.reset();
-                LoadRewardVideo();
-                Reward()->onALRewardVideoDismiss();
-            };
-            h.failedToShow = [post = Poster(), finished](const std::string& e) {
-                post([finished, e] { finished("<Admob Mediation>: Rewarded ad failed to display with error code: " + e); });
-            };
-            h.closed = [post = Poster(), finished] {
-                post([finished] { finished("<Admob Mediation>: Rewarded ad dismissed"); });
-            };
-            h.paid = [post = Poster()](const AdPaidValue& v) {
-                post([v] { ReportAdmobRevenue("video", v, "<<AdmobVideoAds>>"); });
-            };
-            ad->SetHandlers(std::move(h));
+    admob_.LoadRewarded(
+        ids_.admobRewarded, [this, post = Poster()](std::shared_ptr<PrimaryFullScreenAd> ad, const std::string& error) {
+            post([this, ad, error] {
+                if (!ad || !error.empty()) {
+                    std::string e = error.empty() ? std::string("no ad") : error;
+                    Log::Error("Rewarded ad failed to load an ad with error : " + e);
+                    ++rewardedRetryAttempt;
+                    Log::Info("<Admob Mediation>: Rewarded ad failed to load with error code: " + e);
+                    TryInvoke([this] { LoadRewardVideo(); }, RetryDelay(rewardedRetryAttempt));
+                    Reward()->onALRewardVideoFailure();
+                    return;
+                }
+                Log::Info("Rewarded ad loaded with response : " + ad->ResponseInfo());
+                rewardedAd = ad;
+                Log::Info("<Admob Mediation>: Rewarded ad loaded");
+                rewardedRetryAttempt = 0;
+                AdManager::admob_video_ok = true;
+                Reward()->onALRewardVideoSuccess();
+                FullScreenAdHandlers h;
+                h.opened = [this, post = Poster()] {
+                    post([this] {
+                        Log::Info("<Admob Mediation>: Rewarded ad displayed");
+                        Reward()->onALRewardVideoShow();
+                    });
+                };
+                auto finished = [this, raw = ad.get()](const std::string& line) {
+                    Log::Info(line);
+                    if (rewardedAd.get() == raw) rewardedAd.reset();
+                    LoadRewardVideo();
+                    Reward()->onALRewardVideoDismiss();
+                };
+                h.failedToShow = [post = Poster(), finished](const std::string& e) {
+                    post([finished, e] {
+                        finished("<Admob Mediation>: Rewarded ad failed to display with error code: " + e);
+                    });
+                };
+                h.closed = [post = Poster(), finished] {
+                    post([finished] { finished("<Admob Mediation>: Rewarded ad dismissed"); });
+                };
+                h.paid = [post = Poster()](const AdPaidValue& v) {
+                    post([v] { ReportAdmobRevenue("video", v, "<<AdmobVideoAds>>"); });
+                };
+                ad->SetHandlers(std::move(h));
+            });
         });
-    });
 }
 
 bool ConfigUtilityClientAdmobAdaptor::IsRewardLoaded() {

@@ -57,7 +57,8 @@ void ConsentManager::GatherConsent(std::function<void(const std::string&)> onCom
     // The debug geography and the test devices would make a real player a tester: test mode only.
     if (GameData::TestMode) {
         params.debugGeography = "EEA";
-        if (auto it = Settings::Get().raw.find("consent_test_device_ids"); it != Settings::Get().raw.end() && it->is_array())
+        if (auto it = Settings::Get().raw.find("consent_test_device_ids");
+            it != Settings::Get().raw.end() && it->is_array())
             for (auto& id : *it)
                 if (id.is_string()) params.testDeviceHashedIds.push_back(id.get<std::string>());
     }
@@ -120,8 +121,8 @@ void ConsentManager::reportFlurry(const std::string& flag) { Analytics::FlurryEv
 void ConsentManager::ConsentChanged() {
     if (!CanRequestAds()) return;
     const auto& sdk = AdSdk::Get();
-    bool personalised = !sdk.consent || sdk.consent->Status() == ConsentStatus::NotRequired ||
-                        sdk.consent->PersonalisedAdsAgreed();
+    bool personalised =
+        !sdk.consent || sdk.consent->Status() == ConsentStatus::NotRequired || sdk.consent->PersonalisedAdsAgreed();
     if (!personalised) Log::Info("<Consent> ads are served without personal data");
     if (sdk.admob) sdk.admob->SetPersonalised(personalised);
     if (sdk.max) sdk.max->SetPersonalised(personalised);

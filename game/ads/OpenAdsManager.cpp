@@ -58,22 +58,22 @@ void OpenAdsManager::LoadAd() {
         return;
     }
     g_loadHeld = false;
-    admob->LoadAppOpen(AD_UNIT_ID, true, [post = Post()](std::shared_ptr<PrimaryFullScreenAd> loaded,
-                                                         const std::string& error) {
-        post([loaded, error] {
-            if (!error.empty()) {
-                Log::Info(Format("<<OpenAds>>Failed to load the ad. (reason: {0})", error));
-                return;
-            }
-            if (!loaded) {
-                Log::Info("<<OpenAds>>openad null");
-                return;
-            }
-            ad = loaded;
-            Log::Info("<<OpenAds>>Ad loaded");
-            Log::Info(loaded->ResponseInfo());
-        });
-    });
+    admob->LoadAppOpen(AD_UNIT_ID, true,
+                       [post = Post()](std::shared_ptr<PrimaryFullScreenAd> loaded, const std::string& error) {
+                           post([loaded, error] {
+                               if (!error.empty()) {
+                                   Log::Info(Format("<<OpenAds>>Failed to load the ad. (reason: {0})", error));
+                                   return;
+                               }
+                               if (!loaded) {
+                                   Log::Info("<<OpenAds>>openad null");
+                                   return;
+                               }
+                               ad = loaded;
+                               Log::Info("<<OpenAds>>Ad loaded");
+                               Log::Info(loaded->ResponseInfo());
+                           });
+                       });
 }
 
 void OpenAdsManager::ConsentChanged() {

@@ -8,8 +8,8 @@
 namespace qb {
 
 struct AdPresentation {
-    std::string network;  // "AdMob test network", ...
-    std::string format;   // "interstitial", "rewarded", "app-open"
+    std::string network;         // "AdMob test network", ...
+    std::string format;          // "interstitial", "rewarded", "app-open"
     double countdown = 0;        // seconds before the close control appears (a rewarded video)
     bool closableAtOnce = true;  // the close control is there from the start
     bool personalised = true;    // false: served without personal data (consent refused)

@@ -63,7 +63,8 @@ struct Reader {
             else return Fail(path + ".show", "must be \"completed\", \"failed_to_show\" or \"closed_early\"");
         }
         if (auto it = j.find("revenue"); it != j.end()) {
-            if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0 || it->get<double>() > 1000)
+            if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0 ||
+                it->get<double>() > 1000)
                 return Fail(path + ".revenue", "must be a number of US dollars from 0 to 1000");
             f.revenue = it->get<double>();
         }
@@ -71,7 +72,8 @@ struct Reader {
         (void)rewarded;
         return true;
     }
-    bool Formats(const json& j, const std::string& path, const std::vector<std::pair<std::string, AdFormatBehaviour*>>& fs) {
+    bool Formats(const json& j, const std::string& path,
+                 const std::vector<std::pair<std::string, AdFormatBehaviour*>>& fs) {
         for (auto& [name, f] : fs)
             if (auto it = j.find(name); it != j.end() && !Format(*it, path + "." + name, *f, name == "rewarded"))
                 return false;
@@ -110,7 +112,8 @@ std::optional<AdSimBehaviour> AdSimBehaviour::FromJson(const json& j, std::strin
         const std::string p = root + ".second";
         auto& s = b.second;
         if (!r.Object(*it, p, {"start_latency", "network_name", "interstitial", "rewarded", "banner"}) ||
-            !r.Seconds(*it, "start_latency", p, s.startLatency) || !r.Text(*it, "network_name", p, s.networkName, false) ||
+            !r.Seconds(*it, "start_latency", p, s.startLatency) ||
+            !r.Text(*it, "network_name", p, s.networkName, false) ||
             !r.Formats(*it, p, {{"interstitial", &s.interstitial}, {"rewarded", &s.rewarded}, {"banner", &s.banner}}))
             return std::nullopt;
     }

@@ -149,7 +149,8 @@ public:
 private:
     // Only what has loaded is drawn; a view shown before its first load stays empty.
     void Draw() {
-        if (shared_->presenter) shared_->presenter->SetBanner(SimPrimaryAdNetwork::kName, shown_ && loaded_ && !destroyed_);
+        if (shared_->presenter)
+            shared_->presenter->SetBanner(SimPrimaryAdNetwork::kName, shown_ && loaded_ && !destroyed_);
     }
 
     std::shared_ptr<SimPrimaryAdNetwork::Shared> shared_;

@@ -47,9 +47,10 @@ struct SimSecondaryAdNetwork::State : std::enable_shared_from_this<State> {
                 }
                 if (cb.loaded) cb.loaded(unit);
             }
-            if (k == kBanner) self->scheduler->After(kBannerRefresh, [self, unit] {
-                if (self->alive) self->Load(kBanner, unit);
-            });
+            if (k == kBanner)
+                self->scheduler->After(kBannerRefresh, [self, unit] {
+                    if (self->alive) self->Load(kBanner, unit);
+                });
             if (k == kBanner && fills && cb.revenuePaid) cb.revenuePaid(unit, self->Info(k, unit));
         });
     }

@@ -51,10 +51,11 @@ protected:
 
 TEST_F(BridgeTest, StartUpHandsOverTheLocalConfigurationAndTheLifecycleInOrder) {
     StartBridge();
-    EXPECT_EQ(stand->phone.localConfig(),
-              R"({"ad":{"banner":{"type":"priority","_orient":1,"ad":[{"type":"google","id":""},{"type":"facebook","id":""}]},)"
-              R"("inter":{"type":"priority","ad":[{"type":"google","id":"g-inter"},{"type":"facebook","id":""}],"_orient":1},)"
-              R"("_rewarded":{"type":"priority","_orient":1,"ad":[{"type":"google","id":""},{"type":"facebook","id":"f-reward"}]}}})");
+    EXPECT_EQ(
+        stand->phone.localConfig(),
+        R"({"ad":{"banner":{"type":"priority","_orient":1,"ad":[{"type":"google","id":""},{"type":"facebook","id":""}]},)"
+        R"("inter":{"type":"priority","ad":[{"type":"google","id":"g-inter"},{"type":"facebook","id":""}],"_orient":1},)"
+        R"("_rewarded":{"type":"priority","_orient":1,"ad":[{"type":"google","id":""},{"type":"facebook","id":"f-reward"}]}}})");
     EXPECT_TRUE(Logged(stand->phone.localConfig()));
     bridge->SetPreferedBannerSize(BannerSize::Banner_Height_50);  // too late: logged, not passed on
     EXPECT_TRUE(Logged(LogLevel::Error, "SetPreferedBannerSize should called before ConfigUtilityClient.initialize()"));
@@ -148,9 +149,8 @@ TEST_F(BridgeTest, TheProxiesRaiseTheirEventsOnTheMainThread) {
     std::thread::id raisedOn;
     int shows = 0;
     std::string source;
-    bridge->rewardListener->OnSuccess.AddListener([&](IAdListener*, const AdEventArgs&) {
-        raisedOn = std::this_thread::get_id();
-    });
+    bridge->rewardListener->OnSuccess.AddListener(
+        [&](IAdListener*, const AdEventArgs&) { raisedOn = std::this_thread::get_id(); });
     bridge->rewardListener->OnShow.AddListener([&](IAdListener*, const AdEventArgs& e) {
         ++shows;
         if (auto* loaded = dynamic_cast<const AdLoadedEventArgs*>(&e)) source = loaded->Source;

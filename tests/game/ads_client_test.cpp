@@ -30,8 +30,7 @@ protected:
     static AdSimBehaviour OnlyAdmobInterstitial(std::vector<bool> fill) {
         AdSimBehaviour b = InstantAds();
         b.first.interstitial.fill = std::move(fill);
-        for (auto* f : {&b.first.rewarded, &b.first.banner, &b.second.interstitial, &b.second.rewarded})
-            Silence(*f);
+        for (auto* f : {&b.first.rewarded, &b.first.banner, &b.second.interstitial, &b.second.rewarded}) Silence(*f);
         return b;
     }
 };
@@ -150,8 +149,7 @@ TEST_F(AdClientTest, NoLoadBeforeConsentAllowsAdsThenEveryHeldLoadGoesOnce) {
 TEST_F(AdClientTest, TheBannerRetriesTwiceAfterSixSecondsThenMovesToTheSecondNetworkForGood) {
     AdSimBehaviour b = InstantAds();
     b.first.banner.fill = {false};
-    for (auto* f : {&b.first.interstitial, &b.first.rewarded, &b.second.interstitial, &b.second.rewarded})
-        Silence(*f);
+    for (auto* f : {&b.first.interstitial, &b.first.rewarded, &b.second.interstitial, &b.second.rewarded}) Silence(*f);
     Start(b);
     AskForEverything();
     Tick(3);

@@ -52,8 +52,8 @@ struct AdHost : Behaviour {};
 inline AdSimBehaviour InstantAds() {
     std::string error;
     AdSimBehaviour b = *AdSimBehaviour::FromJson(nlohmann::json::object(), error);
-    for (auto* f : {&b.first.interstitial, &b.first.rewarded, &b.first.banner, &b.first.appOpen,
-                    &b.second.interstitial, &b.second.rewarded, &b.second.banner})
+    for (auto* f : {&b.first.interstitial, &b.first.rewarded, &b.first.banner, &b.first.appOpen, &b.second.interstitial,
+                    &b.second.rewarded, &b.second.banner})
         f->latency = 0;
     b.first.startLatency = b.second.startLatency = 0;
     b.first.rewarded.duration = b.second.rewarded.duration = 0;
