@@ -32,7 +32,7 @@ for c in "${cases[@]}"; do
   if [ "$got" != "$flags" ]; then echo "$name: flags \"$got\", expected \"$flags\""; fail=1; fi
   # Nothing loads before the answer: the first ad load comes after the last consent line.
   answer=$(grep -n '<Consent>' "$work/$name.out" | tail -1 | cut -d: -f1)
-  first_load=$(grep -n 'Interstitial ad loaded\|Rewarded ad loaded\|banner ad loaded\|Applovin>Full loaded' "$work/$name.out" | head -1 | cut -d: -f1)
+  first_load=$(grep -n 'Interstitial ad loaded\|Rewarded ad loaded\|banner ad loaded\|Applovin>Full loaded\|<<OpenAds>>Failed to load\|<<OpenAds>>Ad loaded' "$work/$name.out" | head -1 | cut -d: -f1)
   if [ "$loads" = ads ]; then
     if [ -z "$first_load" ] || [ "$first_load" -lt "$answer" ]; then
       echo "$name: ads should load, and only after the consent answer (answer line $answer, first load line ${first_load:-none})"; fail=1
