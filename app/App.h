@@ -52,6 +52,9 @@ struct AppContext {
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<WebClient> web;
     std::unique_ptr<MainThreadDispatcher> dispatcher;
+    // Outside services the game set up (the simulated ad side): they call back through the
+    // dispatcher, so they go before it.
+    std::shared_ptr<void> outsideServices;
     std::unique_ptr<Assets> assets;
     std::unique_ptr<Platform> platform;
     std::unique_ptr<AudioSystem> audio;

@@ -1,8 +1,14 @@
 // quizbox: the game in a window, or headless under the scenario driver.
+#include <cstring>
+#include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/App.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "game/ads/AdOverlay.h"
+#include "game/ads/AdSdk.h"
 #include "game/ads/Analytics.h"
 #include "game/ads/OpenAdsManager.h"
 #include "game/core/DataCheck.h"
@@ -11,9 +17,26 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/LogView.h"
+#include "sdk/ads/AdStandIns.h"
 #include "sdk/analytics/AnalyticsStandIns.h"
 
 namespace {
+
+// The behaviour of the simulated ad services from --ads FILE, checked before anything starts.
+std::optional<qb::AdSimBehaviour> g_adsFromFile;
+
+// The ads file if one was given, else the settings' "ads" member, else the defaults.
+qb::AdSimBehaviour AdBehaviour() {
+    if (g_adsFromFile) return *g_adsFromFile;
+    const auto& raw = qb::Settings::Get().raw;
+    auto it = raw.find("ads");
+    std::string error;
+    if (it != raw.end()) {
+        if (auto b = qb::AdSimBehaviour::FromJson(*it, error)) return *b;
+        qb::Log::Error("settings: " + error + "; the ad services use their defaults");
+    }
+    return *qb::AdSimBehaviour::FromJson(nlohmann::json::object(), error);
+}
 
 void SetupGame(qb::Engine& engine, qb::AppContext& ctx) {
     const qb::AppOptions& o = ctx.options;
@@ -32,6 +55,12 @@ void SetupGame(qb::Engine& engine, qb::AppContext& ctx) {
     analytics = std::make_unique<qb::AnalyticsStandIns>(o.home, o.events);
     qb::Analytics::Install({&analytics->flurry, &analytics->firebase, &analytics->adjust});
 
+    // The simulated ad services, as long-lived as the analytics ones; the game draws what they show.
+    static qb::GameAdPresenter presenter;
+    auto ads = std::make_shared<qb::AdStandIns>(AdBehaviour(), &presenter);
+    qb::AdSdk::Install({&ads->first, &ads->second, &ads->consent, &ads->phone, &ads->scheduler});
+    ctx.outsideServices = ads;
+
     ctx.rightAnswer = qb::QuizRightAnswer;
     qb::RegisterGameScenes(engine);
     engine.LoadScene("Loading");
@@ -44,4 +73,16 @@ std::optional<std::string> CheckData(const std::string& dir) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return qb::RunApp(argc, argv, SetupGame, CheckData); }
+int main(int argc, char** argv) {
+    // A bad ads file is a mistake in the command line: say which member, and stop with status 2.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--ads") != 0) continue;
+        std::string error;
+        g_adsFromFile = qb::AdSimBehaviour::FromFile(argv[i + 1], error);
+        if (!g_adsFromFile) {
+            std::cerr << "quizbox: --ads " << error << "\n";
+            return 2;
+        }
+    }
+    return qb::RunApp(argc, argv, SetupGame, CheckData);
+}

@@ -5,12 +5,44 @@
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/ads/AdSdk.h"
+#include "game/ads/ConfigUtilityClient.h"
+#include "game/ads/ConfigUtilityClientAdmobAdaptor.h"
+#include "game/ads/ConsentManager.h"
 #include "game/ads/DummyConfigUtilityClient.h"
+#include "game/ads/OpenAdsManager.h"
 
 namespace qb {
 
 ADController* ADController::_instance = nullptr;
 std::function<std::unique_ptr<IConfigUtilityClient>()> ADController::clientFactory;
+
+namespace {
+// The two-network client over the installed networks, with the phone-side bridge beside it; the
+// do-nothing client when no networks were installed (a run without ads).
+std::unique_ptr<IConfigUtilityClient> MakeClient() {
+    const auto& sdk = AdSdk::Get();
+    if (!AdSdk::Installed()) {
+        Log::Warning("ADController: no ad networks in this run; the game runs without ads");
+        return std::make_unique<DummyConfigUtilityClient>();
+    }
+    AdIds ids = AdIds::FromSettings();
+    std::unique_ptr<IConfigUtilityClient> sub;
+    if (sdk.phone) {
+        ConfigUtilityClient::admobbanner = ids.bridgeAdmobBanner;
+        ConfigUtilityClient::admobinter = ids.bridgeAdmobInter;
+        ConfigUtilityClient::admobreward = ids.bridgeAdmobReward;
+        ConfigUtilityClient::fbbanner = ids.bridgeFbBanner;
+        ConfigUtilityClient::fbinter = ids.bridgeFbInter;
+        ConfigUtilityClient::fbreward = ids.bridgeFbReward;
+        if (!ids.bridgeHost.empty()) ConfigUtilityClient::hostName = ids.bridgeHost;
+        sub = std::make_unique<ConfigUtilityClient>(*sdk.phone);
+    }
+    auto client = std::make_unique<ConfigUtilityClientAdmobAdaptor>(*sdk.admob, *sdk.max, ids, std::move(sub));
+    client->canRequestAds = [] { return ConsentManager::CanRequestAds(); };
+    return client;
+}
+}  // namespace
 
 void ADController::Awake() {
     if (_instance && _instance != this) {
@@ -21,13 +53,25 @@ void ADController::Awake() {
     DontDestroyOnLoad(gameObject());
 
     if (clientFactory) configclient = clientFactory();
-    if (!configclient) configclient = std::make_unique<DummyConfigUtilityClient>();
+    if (!configclient) configclient = MakeClient();
     configclient->SetHost(this);
     configclient->initialize();
 
     showBanner();
     loadInterstitial();
     loadRewardVideo();
+}
+
+void ADController::Update() {
+    if (_instance != this) return;
+    // The outside services call back on their own clock, which follows the game's real time.
+    double now = Engine::Get().time().realtimeSinceStartup;
+    AdSdk::Tick(now);
+    OpenAdsManager::Tick(now);
+}
+
+void ADController::ConsentChanged() {
+    if (auto* client = dynamic_cast<ConfigUtilityClientAdmobAdaptor*>(configclient.get())) client->OnConsentChanged();
 }
 
 void ADController::OnDestroy() {

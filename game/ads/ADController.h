@@ -14,13 +14,18 @@ public:
     static ADController* _instance;
 
     // Makes the client the controller owns. The app (or a test) may set it before the controller
-    // is created; left empty, the do-nothing client is used.
+    // is created; left empty, the two-network client over the installed networks is used (the
+    // do-nothing client when none are installed).
     static std::function<std::unique_ptr<IConfigUtilityClient>()> clientFactory;
 
     std::unique_ptr<IConfigUtilityClient> configclient;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
+
+    // The consent answer now allows ads: the loads held back until then are made.
+    void ConsentChanged();
 
     void showBanner();
     void onOrientationChange();

@@ -118,6 +118,7 @@ protected:
     // SDK callbacks come on the SDK's threads; game state is touched only on the main thread.
     // Safe from any thread. Without a dispatcher the callback is logged and dropped.
     void PostToMainThread(std::function<void()> fn) const;
+    MainThreadDispatcher* Dispatcher() const { return dispatcher_; }
     // Raises one listener event on the main thread. The listener is held until then.
     template <class L>
     void RaiseOnMainThread(const std::shared_ptr<L>& listener, AdEvent L::*event,

@@ -9,9 +9,11 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ads/ADController.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/ConsentManager.h"
 #include "game/core/GameData.h"
 #include "game/core/Loader.h"
 #include "game/economy/ExpertManager.h"
+#include "game/scenes/AdOverlayLayout.h"
 #include "game/scenes/LayoutKit.h"
 #include "game/scenes/SceneArt.h"
 #include "game/scenes/StartScene.h"
@@ -84,6 +86,8 @@ void BuildLoadingScene(Scene&) {
     GameObject::Create("ExpertManager")->AddComponent<ExpertManager>();
     GameObject::Create("ADController")->AddComponent<ADController>();
     GameObject::Create("AdManager")->AddComponent<AdManager>();
+    GameObject::Create("ConsentManager")->AddComponent<ConsentManager>();
+    BuildAdOverlay();
 }
 
 }  // namespace qb

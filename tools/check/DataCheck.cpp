@@ -861,6 +861,10 @@ void CheckSettingsJson(std::string_view text, const std::string& where, Findings
         out.Error(where, std::string("\"bridge\" lacks the string \"") + k + "\"");
     }
   }
+  // The simulated ad services' behaviour; the game checks its members when it starts.
+  known.insert("ads");
+  if (auto a = j->find("ads"); a != j->end() && !a->is_object())
+    out.Error(where, "\"ads\" is not an object of ad-service behaviours");
   for (auto& [k, _] : j->items())
     if (!known.count(k)) out.Warn(where, "unknown setting \"" + k + "\"");
 }
