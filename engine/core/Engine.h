@@ -80,6 +80,10 @@ public:
     }
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
+    // Pixels at the bottom of the screen taken by something drawn over the game (an ad banner):
+    // canvases fit above them, except those that draw that thing.
+    void SetBottomInset(int px) { bottomInset_ = px < 0 ? 0 : px; }
+    int bottomInset() const { return bottomInset_; }
 
     // One frame: input, Start, Update, routines and delayed calls, tweens, LateUpdate, dispatcher,
     // scene loads, destroys, render, end-of-frame routines, store commit.
@@ -160,6 +164,7 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<EventSystem> events_;
     int screenW_ = 1080, screenH_ = 1920;
+    int bottomInset_ = 0;
 
     std::map<std::string, SceneFactory> factories_;
     std::unique_ptr<Scene> active_;

@@ -1,13 +1,18 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace qb {
 
 void Canvas::Fit(int w, int h) {
     if (w <= 0 || h <= 0) return;
+    int inset = 0;
+    if (Engine* e = Engine::Current(); e && !ignoreBottomInset) inset = std::min(e->bottomInset(), h / 4);
+    h -= inset;
     auto* scaler = GetComponent<CanvasScaler>();
     Vec2 ref = scaler ? scaler->referenceResolution : Vec2{float(w), float(h)};
     if (ref.x <= 0 || ref.y <= 0) ref = {1080, 1920};
@@ -23,6 +28,7 @@ void Canvas::Fit(int w, int h) {
         scale_ = std::pow(2.f, std::log2(sx) * (1 - m) + std::log2(sy) * m);
         size_ = {float(w) / scale_, float(h) / scale_};
     }
+    offset_.y += float(inset);
 }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 s, int screenH) const {

@@ -16,12 +16,14 @@ public:
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
+    // Fits the whole screen, ignoring the engine's bottom inset (the canvas that draws the banner).
+    bool ignoreBottomInset = false;
 
     // Recomputes size, scale and offset for a screen of w x h pixels.
     void Fit(int w, int h);
     Vec2 size() const { return size_; }
     float scaleFactor() const { return scale_; }
-    Vec2 offset() const { return offset_; }  // screen pixels of the letterbox bars (left, bottom)
+    Vec2 offset() const { return offset_; }  // screen pixels of the letterbox bars and inset (left, bottom)
     // Screen pixels (origin top-left) to canvas units (origin bottom-left), and back.
     Vec2 ScreenToCanvas(Vec2 screen, int screenH) const;
     Vec2 CanvasToScreen(Vec2 canvas, int screenH) const;

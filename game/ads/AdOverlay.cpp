@@ -5,7 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameEvents.h"
 
 namespace qb {
@@ -26,6 +28,7 @@ void AdOverlay::Awake() {
 void AdOverlay::OnDestroy() {
     if (single != this) return;
     single = nullptr;
+    if (Engine* engine = Engine::Current()) engine->SetBottomInset(0);
     // An ad still up when the game ends is closed unwatched, so its network is not left waiting.
     if (showing_ && current_.onClosed) current_.onClosed(false);
     for (auto& p : queue_)
@@ -75,6 +78,7 @@ void AdOverlay::ShowCountdown() {
 }
 
 void AdOverlay::Update() {
+    KeepGameClearOfBanner();
     if (!showing_ || remaining_ <= 0) return;
     // Real time: the game's own clock may be stopped behind the ad.
     remaining_ -= Time::unscaledDeltaTime();
@@ -100,6 +104,17 @@ void AdOverlay::AdClose() {
     }
     if (done) done(watched);
     ShowNext();
+}
+
+void AdOverlay::KeepGameClearOfBanner() {
+    Engine* engine = Engine::Current();
+    if (!engine) return;
+    int px = 0;
+    if (banner && banner->activeSelf())
+        if (auto* canvas = GetComponent<Canvas>())
+            px = int(std::lround(banner->transform()->sizeDelta.y * canvas->scaleFactor()));
+    // A real banner takes its strip of the screen: the game is laid out above it, not under it.
+    if (px != engine->bottomInset()) engine->SetBottomInset(px);
 }
 
 void AdOverlay::SetBanner(const std::string& network, bool visible) {

@@ -32,6 +32,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // Tells the engine how much of the screen bottom the banner takes.
+    void KeepGameClearOfBanner();
     void OnDestroy() override;
 
     void Present(const AdPresentation& ad, std::function<void(bool watchedToEnd)> onClosed);

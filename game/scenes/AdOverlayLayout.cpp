@@ -15,7 +15,10 @@ AdOverlay* BuildAdOverlay() {
     auto* root = GameObject::Create("AdCanvas");
     root->AddComponent<CanvasScaler>();
     // Above the curtain (500), below the testers' log view (600).
-    root->AddComponent<Canvas>()->sortingOrder = 550;
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->sortingOrder = 550;
+    // It draws the banner in the strip the other canvases leave free.
+    canvas->ignoreBottomInset = true;
     auto* overlay = root->AddComponent<AdOverlay>();
 
     // The banner strip sits at the bottom; taps pass through it to the game.

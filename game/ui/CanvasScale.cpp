@@ -1,5 +1,7 @@
 #include "game/ui/CanvasScale.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -24,7 +26,9 @@ void CanvasScale::Apply() {
     Engine& e = Engine::Get();
     fittedW_ = e.screenWidth();
     fittedH_ = e.screenHeight();
-    const float aspect = fittedH_ > 0 ? float(fittedW_) / float(fittedH_) : 0.5625f;
+    fittedInset_ = e.bottomInset();
+    const int usableH = fittedH_ - std::min(fittedInset_, fittedH_ / 4);
+    const float aspect = usableH > 0 ? float(fittedW_) / float(usableH) : 0.5625f;
     if (!canvasScaler) return;
     canvasScaler->matchWidthOrHeight = MatchFor(aspect);
     canvasScaler->mode = LetterboxFor(aspect) ? CanvasScaler::Mode::Letterbox : CanvasScaler::Mode::MatchWidthOrHeight;
@@ -32,7 +36,7 @@ void CanvasScale::Apply() {
 
 void CanvasScale::Update() {
     Engine& e = Engine::Get();
-    if (e.screenWidth() != fittedW_ || e.screenHeight() != fittedH_) Apply();
+    if (e.screenWidth() != fittedW_ || e.screenHeight() != fittedH_ || e.bottomInset() != fittedInset_) Apply();
 }
 
 float CanvasScale::GetWidth() {

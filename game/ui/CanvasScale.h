@@ -34,7 +34,7 @@ public:
 
 private:
     void Apply();
-    int fittedW_ = 0, fittedH_ = 0;
+    int fittedW_ = 0, fittedH_ = 0, fittedInset_ = 0;
 };
 
 }  // namespace qb

@@ -96,6 +96,26 @@ TEST_F(UiTest, CanvasScalerFitsTheReferenceToTheScreen) {
     }
 }
 
+TEST_F(UiTest, ABottomInsetLiftsTheCanvasAboveItWhileAnOptedOutCanvasKeepsTheWholeScreen) {
+    auto* c = canvas->GetComponent<Canvas>();
+    auto* full = MakeCanvas("Banner")->GetComponent<Canvas>();
+    full->ignoreBottomInset = true;
+    engine->SetBottomInset(100);
+    c->Fit(720, 1280);
+    full->Fit(720, 1280);
+    EXPECT_NEAR(c->size().y, 1180 * 1.5f, 0.5f);
+    // The canvas's bottom edge sits on the inset's top edge, in screen pixels from the top.
+    EXPECT_NEAR(c->CanvasToScreen({0, 0}, 1280).y, 1180, 1e-3);
+    EXPECT_NEAR(c->ScreenToCanvas({0, 1180}, 1280).y, 0, 1e-3);
+    EXPECT_NEAR(full->size().y, 1920, 0.5f);
+    EXPECT_NEAR(full->CanvasToScreen({0, 0}, 1280).y, 1280, 1e-3);
+    // An inset larger than a quarter of the screen is cut there, so the game stays usable.
+    engine->SetBottomInset(5000);
+    c->Fit(720, 1280);
+    EXPECT_NEAR(c->CanvasToScreen({0, 0}, 1280).y, 960, 1e-3);
+    engine->SetBottomInset(0);
+}
+
 TEST_F(UiTest, TopmostDrawnTargetReceivesTheTap) {
     int under = 0, over = 0;
     MakeButton("under", canvas, 0, 0, under);
