@@ -14,6 +14,7 @@
 #include "game/core/GameEvents.h"
 #include "game/core/Loader.h"
 #include "game/economy/CoinPanel.h"
+#include "game/economy/DailyBox.h"
 #include "game/economy/EnergyPanel.h"
 
 namespace qb {
@@ -136,8 +137,10 @@ void AdManager::PayReward(int type) {
                 }
                 break;
             case kRewardDailyCoins:
-                if (GameEvents::DailyBoxVideoRewarded.Emit(type) == 0)
+                if (GameEvents::DailyBoxVideoRewarded.Emit(type) == 0) {
                     Log::Warning("Video reward: no daily box for the coin reward");
+                    DailyBox::PayCoinVideoWithoutBox();
+                }
                 break;
             case kRewardDailyCard:
                 if (GameEvents::DailyBoxVideoRewarded.Emit(type) == 0)

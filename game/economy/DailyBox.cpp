@@ -48,6 +48,18 @@ void DailyBox::OnDestroy() {
     if (single == this) single = nullptr;
 }
 
+void DailyBox::PayCoinVideoWithoutBox() {
+    int coins = kBoxCoins;
+    if (MPlayerPrefs::HasKey(kPendingCoinsKey)) {
+        coins = 2 * MPlayerPrefs::GetInt(kPendingCoinsKey);
+        MPlayerPrefs::DeleteKey(kPendingCoinsKey);
+    }
+    if (coins <= 0) return;
+    Log::Info("Daily box: the coin video paid with no box shown; " + std::to_string(coins) + " coins added");
+    GameCommon::AddCoin(coins);
+    if (CoinPanel::single) CoinPanel::single->UpdateCoin();
+}
+
 void DailyBox::PayPendingCoins() {
     if (!MPlayerPrefs::HasKey(kPendingCoinsKey)) return;
     const int coins = MPlayerPrefs::GetInt(kPendingCoinsKey);
@@ -251,6 +263,11 @@ void DailyBox::WatchADS_Card() {
 }
 
 void DailyBox::OnFinishRewardWithCoin() {
+    if (!isopen && !isClose) {
+        // This box never showed a prize: the video was asked for by one that has gone.
+        PayCoinVideoWithoutBox();
+        return;
+    }
     if (isClose) {
         // The coins were collected while the video ran: the extra goes straight to the total.
         Log::Info("Daily box: the coin video paid after collecting; " + std::to_string(dailyCoin) + " coins added");

@@ -25,6 +25,10 @@ public:
     // Stored with the day when the box opens, cleared when the coins are collected: a box left
     // open (app killed or sent away) pays what it showed at the next start.
     static constexpr const char* kPendingCoinsKey = "Daily_Pending_Coins";
+    static constexpr int kBoxCoins = 60;
+    // The coin video paid with no box on screen (it left while the video ran): a box left open
+    // pays its doubled prize now, a collected one its extra coins, straight into the total.
+    static void PayCoinVideoWithoutBox();
 
     RectTransform* box = nullptr;  // the closed box
     RectTransform* hat = nullptr;  // the lid
@@ -44,7 +48,7 @@ public:
     ButtonColor* coinbtn = nullptr;
     ButtonColor* cardbtn = nullptr;
 
-    int dailyCoin = 60;
+    int dailyCoin = kBoxCoins;
     int n = 0;               // place in the weekly cycle, 0..6
     int total_singdays = 0;  // consecutive days, today included
     bool isopen = false;

@@ -467,6 +467,21 @@ TEST_F(DailyBoxTest, AVideoThatNeverShowedIsOfferedAgainAndALateRewardIsStillPai
     EXPECT_EQ(GameCommon::totalCoin(), 220);
 }
 
+TEST_F(DailyBoxTest, ACoinVideoThatPaysAfterTheBoxHasGoneStillPaysItsPrizeOnce) {
+    MakeAdStack(true);
+    OpenTodaysBox();
+    DailyBox::single->WatchADS_Coin();
+    // Home again before the reward arrives: the new box is hidden (the day is spent).
+    LoadHome();
+    Step(3);
+    EXPECT_FALSE(DailyBox::single->gameObject()->activeSelf());
+    EXPECT_EQ(GameCommon::totalCoin(), 220);
+    EXPECT_FALSE(MPlayerPrefs::HasKey(DailyBox::kPendingCoinsKey));
+    LoadHome();
+    Step(3);
+    EXPECT_EQ(GameCommon::totalCoin(), 220);
+}
+
 TEST_F(DailyBoxTest, ABoxLeftOpenPaysItsCoinsAtTheNextStartOnce) {
     ReadyVideoClient* ads = MakeAdStack(true);
     OpenTodaysBox();
