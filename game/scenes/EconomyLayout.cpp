@@ -26,25 +26,12 @@ using namespace layout;
 namespace layout {
 
 Text* LocalisedLabel(GameObject* go, const std::string& key, int size, unsigned ink) {
-    Text* t = Label(go, multiLangConst::GetValue(key), size, Color::Hex(ink));
-    t->bestFit = true;
-    t->minSize = size / 2;
-    t->maxSize = size;
-    go->AddComponent<multiLangHandler>()->LangKey = key;
-    return t;
+    return Localised(go, key, size, Color::Hex(ink));
 }
 
 GameObject* ColourButton(const std::string& name, GameObject* parent, float x, float y, float w, float h,
                          const std::string& colour, const std::string& key, int size, std::function<void()> fn) {
-    auto* go = Node(name, parent, x, y, w, h);
-    Picture(go, Sliced("UI/btn_" + colour, 52, 62, 52, 60), kGreen, true);
-    Tap(go, std::move(fn));
-    if (!key.empty()) {
-        auto* label = Node("Label", go, 0, 6, w - 70, h - 50);
-        LocalisedLabel(label, key, size, 0xFFFFFF);
-        InkOutline(label, 3);
-    }
-    return go;
+    return TextButton(name, parent, x, y, w, h, "UI/btn_" + colour, kGreen, key, size, std::move(fn));
 }
 
 }  // namespace layout

@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameCommon.h"
+#include "game/core/multiLangConst.h"
+#include "game/core/multiLangHandler.h"
 #include "game/economy/CoinPanel.h"
 #include "game/economy/CounterPrefabs.h"
 #include "game/economy/EnergyPanel.h"
@@ -65,6 +67,31 @@ Text* Label(GameObject* go, const std::string& text, int size, Color color, cons
     t->font = font;
     t->alignment = align;
     return t;
+}
+
+Text* Localised(GameObject* go, const std::string& key, int size, Color color) {
+    Text* t = Label(go, multiLangConst::GetValue(key), size, color);
+    t->bestFit = true;
+    t->minSize = size / 2;
+    t->maxSize = size;
+    go->AddComponent<multiLangHandler>()->LangKey = key;
+    return t;
+}
+
+SpritePtr Button9(const std::string& name) { return Sliced(name, 52, 62, 52, 60); }
+
+// A coloured button with a localised label.
+GameObject* TextButton(const std::string& name, GameObject* parent, float x, float y, float w, float h,
+                       const std::string& art, Color fallback, const std::string& key, int size,
+                       std::function<void()> fn) {
+    auto* go = Node(name, parent, x, y, w, h);
+    Picture(go, Button9(art), fallback, true);
+    Tap(go, std::move(fn));
+    if (key.empty()) return go;
+    auto* label = Node("Label", go, 0, 6, w - 70, h - 50);
+    Localised(label, key, size, Color::White());
+    InkOutline(label, 3);
+    return go;
 }
 
 void InkOutline(GameObject* go, float d) {

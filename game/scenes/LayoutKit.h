@@ -19,12 +19,12 @@ class RectTransform;
 
 namespace layout {
 
-inline const Color kInk = Color::Hex(0x2A1B5C);  // text on light plates
-inline const Color kRed = Color::Hex(0xF5554A);  // red buttons, wrong
-inline const Color kGreen = Color::Hex(0x5CCB3E);  // green buttons, right
-inline const Color kGold = Color::Hex(0xFFD43B);  // coins, highlights
-inline const Color kBlue = Color::Hex(0x3BA4F5);  // blue buttons
-inline const Color kNight = Color::Hex(0x1A1040);  // dark plates
+inline const Color kInk = Color::Hex(0x2A1B5C);     // text on light plates
+inline const Color kRed = Color::Hex(0xF5554A);     // red buttons, wrong
+inline const Color kGreen = Color::Hex(0x5CCB3E);   // green buttons, right
+inline const Color kGold = Color::Hex(0xFFD43B);    // coins, highlights
+inline const Color kBlue = Color::Hex(0x3BA4F5);    // blue buttons
+inline const Color kNight = Color::Hex(0x1A1040);   // dark plates
 inline const Color kPurple = Color::Hex(0xA46BF5);  // purple buttons
 inline const Color kSky = Color::Hex(0x3FA9F5);
 inline const Color kOrange = Color::Hex(0xFFA22E);
@@ -58,6 +58,14 @@ GameObject* FullScreen(const std::string& name, GameObject* parent);
 Image* Picture(GameObject* go, SpritePtr sprite, Color fallback = Color::White(), bool taps = false);
 Text* Label(GameObject* go, const std::string& text, int size, Color color, const std::string& font = "NotoSans-Bold",
             TextAnchor align = TextAnchor::MiddleCenter);
+// A label that follows the interface language, shrinking to half its size at most.
+Text* Localised(GameObject* go, const std::string& key, int size, Color color);
+// The game's nine-sliced button art.
+SpritePtr Button9(const std::string& name);
+// A button of `art` with a localised white label (none when `key` is empty).
+GameObject* TextButton(const std::string& name, GameObject* parent, float x, float y, float w, float h,
+                       const std::string& art, Color fallback, const std::string& key, int size,
+                       std::function<void()> fn);
 void InkOutline(GameObject* go, float d = 3);
 // A button with press feedback.
 Button* Tap(GameObject* go, std::function<void()> fn);

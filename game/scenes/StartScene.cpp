@@ -58,31 +58,6 @@ using namespace layout;
 
 namespace {
 
-SpritePtr Button9(const std::string& name) { return Sliced(name, 52, 62, 52, 60); }
-
-// A label that follows the interface language.
-Text* Localised(GameObject* go, const std::string& key, int size, Color color) {
-    Text* t = Label(go, multiLangConst::GetValue(key), size, color);
-    t->bestFit = true;
-    t->minSize = size / 2;
-    t->maxSize = size;
-    go->AddComponent<multiLangHandler>()->LangKey = key;
-    return t;
-}
-
-// A coloured button with a localised label.
-GameObject* TextButton(const std::string& name, GameObject* parent, float x, float y, float w, float h,
-                       const std::string& art, Color fallback, const std::string& key, int size,
-                       std::function<void()> fn) {
-    auto* go = Node(name, parent, x, y, w, h);
-    Picture(go, Button9(art), fallback, true);
-    Tap(go, std::move(fn));
-    auto* label = Node("Label", go, 0, 6, w - 70, h - 50);
-    Localised(label, key, size, Color::White());
-    InkOutline(label, 3);
-    return go;
-}
-
 // The dialog body every panel shares: cream page, red ribbon with the title, optional close cross.
 GameObject* DialogFrame(GameObject* go, float w, float h, const std::string& titleKey) {
     auto* frame = Node("Frame", go, 0, 0, w, h);
