@@ -193,7 +193,9 @@ TEST_F(UiTest, ToggleGroupKeepsOneOn) {
     auto* group = gg->AddComponent<ToggleGroup>();
     std::vector<Toggle*> t;
     for (int i = 0; i < 3; ++i) {
-        auto* tg = Box("t" + std::to_string(i), canvas, float(i * 300 - 300), 0, 200, 200)->AddComponent<Toggle>();
+        std::string name = "t";  // not "t" + to_string(i): GCC 12 -O2 warns falsely (-Wrestrict)
+        name += std::to_string(i);
+        auto* tg = Box(name, canvas, float(i * 300 - 300), 0, 200, 200)->AddComponent<Toggle>();
         tg->SetGroup(group);
         t.push_back(tg);
     }
