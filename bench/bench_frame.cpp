@@ -1,9 +1,11 @@
 // One engine frame's update phases over a busy scene: 2,000 objects under a canvas, 500 running
 // tweens, 200 routines waiting, 100 delayed calls pending; no renderer. Also the tween step alone.
-// Counts heap allocations per frame, since the frame loop is meant to run without any.
+// Counts heap allocations per frame: the frame loop runs without any, and the binary exits 1 when a
+// busy frame allocated.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -17,7 +19,8 @@
 
 namespace {
 std::atomic<long long> gAllocs{0};
-}
+long long gFrameAllocs = 0;  // over every measured frame of BM_Frame
+}  // namespace
 
 // Replacing the global pair on purpose, to count allocations; GCC cannot see that they match.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -113,7 +116,9 @@ void BM_Frame(benchmark::State& state) {
     }
     long long before = gAllocs.load();
     for (auto _ : state) scene.engine.Frame(1.0 / 60);
-    Report(state, gAllocs.load() - before);
+    const long long allocs = gAllocs.load() - before;
+    gFrameAllocs += allocs;
+    Report(state, allocs);
     state.counters["tweens"] = double(scene.engine.tweens().ActiveCount());
     state.counters["behaviours"] = double(scene.engine.BehaviourCount());
 }
@@ -129,4 +134,13 @@ BENCHMARK(BM_TweenStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const bool ok = gFrameAllocs == 0;
+    std::printf("%-44s %12lld %-8s goal = 0  %s\n", "allocations in busy frames", gFrameAllocs, "",
+                ok ? "ok" : "MISSED");
+    return ok ? 0 : 1;
+}

@@ -1,5 +1,6 @@
 #include "engine/core/Clock.h"
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -42,7 +43,8 @@ int64_t SecondsFromCivil(const CivilTime& c) {
     return DaysFromCivil(c.year, c.month, c.day) * 86400 + c.hour * 3600 + c.minute * 60 + c.second;
 }
 
-std::optional<int64_t> ParseLocalTime(const std::string& text) {
+namespace {
+std::optional<int64_t> ParseLocalTimeNow(const std::string& text) {
     CivilTime c;
     char tail = 0;
     if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &c.year, &c.month, &c.day, &c.hour, &c.minute, &c.second,
@@ -55,12 +57,35 @@ std::optional<int64_t> ParseLocalTime(const std::string& text) {
     if (CivilFromSeconds(s) != c) return std::nullopt;  // 31 February and friends
     return s;
 }
+}  // namespace
+
+std::optional<int64_t> ParseLocalTime(const std::string& text) {
+    // Timers parse the same few stored moments every frame; the answer depends on the text alone.
+    struct Entry {
+        std::string text;
+        std::optional<int64_t> value;
+    };
+    thread_local std::array<Entry, 4> recent;
+    thread_local size_t next = 0;
+    for (const Entry& e : recent)
+        if (e.text == text) return e.value;  // the empty entries hold the empty text's answer
+    Entry& slot = recent[next++ % recent.size()];
+    slot.value = ParseLocalTimeNow(text);
+    slot.text = text;
+    return slot.value;
+}
 
 std::string FormatLocalTime(int64_t secs) {
+    // Timers format the current second every frame: the last answer is kept.
+    thread_local int64_t lastSecs = 0;
+    thread_local std::string last;
+    if (!last.empty() && secs == lastSecs) return last;
     CivilTime c = CivilFromSeconds(secs);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute, c.second);
-    return buf;
+    lastSecs = secs;
+    last = buf;
+    return last;
 }
 
 double SystemClock::Now() const {

@@ -53,8 +53,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The empty bodies mark the behaviour so the frame loop stops calling them (none is overridden).
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -76,6 +77,7 @@ private:
     bool awakened_ = false;
     bool enabledState_ = false;  // OnEnable called without a matching OnDisable
     bool started_ = false;
+    bool noUpdate_ = false, noLateUpdate_ = false;  // the empty bodies ran
     uint64_t createdFrame_ = 0;
     size_t registryIndex_ = SIZE_MAX;
 };

@@ -25,14 +25,8 @@ BuildScope::~BuildScope() {
     if (--e.buildDepth == 0) e.FlushPendingAwake();
 }
 
-bool Engine::Guard(const char* where, const std::function<void()>& fn) {
-    try {
-        fn();
-        return true;
-    } catch (const std::exception& ex) { Log::Exception(Format("{0}: {1}", where, ex.what())); } catch (...) {
-        Log::Exception(Format("{0}: unknown exception", where));
-    }
-    return false;
+void Engine::GuardFailed(const char* where, const char* what) {
+    Log::Exception(what ? Format("{0}: {1}", where, what) : Format("{0}: unknown exception", where));
 }
 
 Engine::Engine(EngineServices services) : services_(services) {
@@ -431,7 +425,7 @@ void Engine::Frame(double dt, double unscaledDt) {
     for (auto& r : active_->roots_)
         if (auto* c = r->GetComponent<Canvas>()) c->Fit(screenW_, screenH_);
 
-    auto pointer = input_.BeginFrame();
+    const auto& pointer = input_.BeginFrame();
     events_->Process(*this, pointer);
 
     size_t n = behaviours_.size();
@@ -445,7 +439,7 @@ void Engine::Frame(double dt, double unscaledDt) {
     n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) Guard("Update", [&] { b->Update(); });
+        if (b && b->started_ && !b->noUpdate_ && b->isActiveAndEnabled()) Guard("Update", [&] { b->Update(); });
     }
     RunRoutines(false);
     RunDelayedCalls();
@@ -453,7 +447,8 @@ void Engine::Frame(double dt, double unscaledDt) {
     n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) Guard("LateUpdate", [&] { b->LateUpdate(); });
+        if (b && b->started_ && !b->noLateUpdate_ && b->isActiveAndEnabled())
+            Guard("LateUpdate", [&] { b->LateUpdate(); });
     }
     if (services_.dispatcher) services_.dispatcher->Drain();
     if (services_.web) services_.web->Poll();

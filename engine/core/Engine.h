@@ -126,7 +126,17 @@ public:
     int buildDepth = 0;
 
     // Runs fn, logging any exception at Exception level; true if it returned normally.
-    static bool Guard(const char* where, const std::function<void()>& fn);
+    template <class F>
+    static bool Guard(const char* where, F&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& ex) { GuardFailed(where, ex.what()); } catch (...) {
+            GuardFailed(where, nullptr);
+        }
+        return false;
+    }
+    static void GuardFailed(const char* where, const char* what);
 
 private:
     struct RoutineEntry {

@@ -39,6 +39,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    lookups_ = {};  // a remembered miss may be a hit now
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
         Engine::Get().RegisterBehaviour(b);
         Engine::Get().WakeOrDefer(b);

@@ -1,8 +1,11 @@
 // A node of the scene tree: name, active flag, children it owns, components, and its RectTransform.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -50,9 +53,17 @@ public:
     }
     template <class T>
     T* GetComponent() const {
+        // The frame loop asks the same objects for the same types every frame, and a failed
+        // dynamic_cast compares type names. Components are only ever appended: a found one stays
+        // the first match, and a miss holds until the next component arrives.
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : lookups_)
+            if (l.type == type) return static_cast<T*>(l.hit);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        lookups_[nextLookup_++ % lookups_.size()] = {type, found};
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -104,6 +115,12 @@ private:
     RectTransform* transform_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct Lookup {
+        const std::type_info* type = nullptr;
+        void* hit = nullptr;  // the T* found for `type`, or null
+    };
+    mutable std::array<Lookup, 3> lookups_{};
+    mutable uint8_t nextLookup_ = 0;
 };
 
 // Deferred to the end of the frame: OnDisable, then OnDestroy, routines and tweens die with it.

@@ -2,18 +2,18 @@
 
 namespace qb {
 
-std::deque<Input::PointerInput> Input::BeginFrame() {
-    keysDown_.clear();
+const std::vector<Input::PointerInput>& Input::BeginFrame() {
+    keysDown_ = 0;
     anyDown_ = false;
     pointerDown_ = pointerUp_ = false;
     for (KeyCode k : keyQueue_) {
-        keysDown_.insert(k);
+        keysDown_ |= 1u << unsigned(k);
         anyDown_ = true;
     }
     keyQueue_.clear();
-    std::deque<PointerInput> events;
-    events.swap(pointerQueue_);
-    for (auto& e : events) {
+    frameEvents_.clear();
+    frameEvents_.swap(pointerQueue_);
+    for (auto& e : frameEvents_) {
         pointerPos_ = e.screen;
         if (e.action == PointerAction::Down) {
             pointerDown_ = true;
@@ -25,7 +25,7 @@ std::deque<Input::PointerInput> Input::BeginFrame() {
             pointerHeld_ = false;
         }
     }
-    return events;
+    return frameEvents_;
 }
 
 }  // namespace qb

@@ -1,7 +1,7 @@
 // Polled input: the pointer (a mouse is a finger), keys, the Back key and "anything went down this frame".
 #pragma once
-#include <deque>
-#include <set>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/Types.h"
 
@@ -22,11 +22,12 @@ public:
     void QueuePointer(PointerAction a, Vec2 screenPos) { pointerQueue_.push_back({a, screenPos}); }
     void QueueKey(KeyCode k) { keyQueue_.push_back(k); }
 
-    // Engine side: turn the queue into this frame's state; returns the pointer events to dispatch.
-    std::deque<PointerInput> BeginFrame();
+    // Engine side: turn the queue into this frame's state; returns the pointer events to dispatch,
+    // valid until the next call. The buffers keep their room, so a frame allocates nothing.
+    const std::vector<PointerInput>& BeginFrame();
 
     // Game side.
-    bool GetKeyDown(KeyCode k) const { return keysDown_.count(k) > 0; }
+    bool GetKeyDown(KeyCode k) const { return (keysDown_ >> unsigned(k)) & 1u; }
     bool anyKeyDown() const { return anyDown_; }
     bool GetMouseButtonDown(int button = 0) const { return button == 0 && pointerDown_; }
     bool GetMouseButtonUp(int button = 0) const { return button == 0 && pointerUp_; }
@@ -35,9 +36,10 @@ public:
     int touchCount() const { return pointerHeld_ ? 1 : 0; }
 
 private:
-    std::deque<PointerInput> pointerQueue_;
-    std::deque<KeyCode> keyQueue_;
-    std::set<KeyCode> keysDown_;
+    std::vector<PointerInput> pointerQueue_;
+    std::vector<PointerInput> frameEvents_;
+    std::vector<KeyCode> keyQueue_;
+    uint32_t keysDown_ = 0;  // one bit per KeyCode
     bool anyDown_ = false, pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
     Vec2 pointerPos_;
 };

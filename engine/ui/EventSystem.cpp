@@ -18,11 +18,14 @@ Canvas* RootCanvas(const GameObject* go) {
 
 std::vector<GameObject*> RootsInDrawOrder(const Engine& e) {
     auto roots = e.AllRoots();
-    std::stable_sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) {
-        auto* ca = a->GetComponent<Canvas>();
-        auto* cb = b->GetComponent<Canvas>();
-        return (ca ? ca->sortingOrder : 0) < (cb ? cb->sortingOrder : 0);
-    });
+    std::vector<std::pair<int, GameObject*>> keyed;
+    keyed.reserve(roots.size());
+    for (GameObject* r : roots) {
+        auto* c = r->GetComponent<Canvas>();
+        keyed.emplace_back(c ? c->sortingOrder : 0, r);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < roots.size(); ++i) roots[i] = keyed[i].second;
     return roots;
 }
 
@@ -54,14 +57,14 @@ static bool InsideMasks(const GameObject* g, Vec2 canvasPt) {
 }
 
 static bool HitsGraphic(const GameObject* g, Vec2 canvasPt) {
-    if (!InsideMasks(g, canvasPt)) return false;
+    bool target = false;
     for (auto& c : g->components()) {
         auto* gr = dynamic_cast<Graphic*>(c.get());
-        if (!gr || !gr->raycastTarget || !gr->isActiveAndEnabled()) continue;
-        Vec2 local = g->transform()->LocalToCanvas().Inverse().Apply(canvasPt);
-        if (g->transform()->localRect().Contains(local)) return true;
+        if (gr && gr->raycastTarget && gr->isActiveAndEnabled()) target = true;
     }
-    return false;
+    if (!target) return false;
+    const Vec2 local = g->transform()->LocalToCanvas().Inverse().Apply(canvasPt);
+    return g->transform()->localRect().Contains(local) && InsideMasks(g, canvasPt);
 }
 
 // Reverse draw order: later siblings (and their children) first, a parent after its children.
@@ -119,7 +122,7 @@ static void SendTo(GameObject* g, F f) {
     }
 }
 
-void EventSystem::Process(Engine& e, const std::deque<Input::PointerInput>& events) {
+void EventSystem::Process(Engine& e, const std::vector<Input::PointerInput>& events) {
     for (auto& ev : events) {
         GameObject* under = HandlerAt(e, ev.screen);
         PointerEvent pe{ev.screen.x, ev.screen.y};

@@ -24,7 +24,7 @@ bool IsOnScreen(const GameObject* go);
 
 class EventSystem {
 public:
-    void Process(Engine& e, const std::deque<Input::PointerInput>& events);
+    void Process(Engine& e, const std::vector<Input::PointerInput>& events);
     // The topmost tap target under a canvas point (object of the hit graphic), or null.
     GameObject* Raycast(const Engine& e, Vec2 screenPoint) const;
     // The object that would handle the tap: the hit object or its first ancestor with a pointer handler.

@@ -26,7 +26,8 @@ static RectTransform* ParentRT(const RectTransform* rt) {
 }
 
 Vec2 RectTransform::rectSize() const {
-    if (auto* canvas = GetComponent<Canvas>(); canvas && !gameObject()->parent()) return canvas->size();
+    if (!gameObject()->parent())
+        if (auto* canvas = GetComponent<Canvas>()) return canvas->size();
     Vec2 parentSize{1080, 1920};
     if (auto* p = ParentRT(this)) parentSize = p->rectSize();
     return {(anchorMax.x - anchorMin.x) * parentSize.x + sizeDelta.x,
@@ -61,7 +62,31 @@ Affine RectTransform::ParentToCanvas() const {
 }
 
 Affine RectTransform::LocalToCanvas() const {
-    return ParentToCanvas() * Affine::TRS(localPosition(), localRotation, {localScale.x, localScale.y});
+    // One walk up, then from the top down with each level's size worked out once: the same
+    // arithmetic as ParentToCanvas() * TRS(localPosition()) level by level, without the recursion
+    // into the parents' sizes at every level. Very deep trees take that plain route.
+    constexpr size_t kMaxDepth = 32;
+    const RectTransform* chain[kMaxDepth];
+    size_t n = 0;
+    for (const RectTransform* t = this; t; t = ParentRT(t)) {
+        if (n == kMaxDepth)
+            return ParentToCanvas() * Affine::TRS(localPosition(), localRotation, {localScale.x, localScale.y});
+        chain[n++] = t;
+    }
+    const RectTransform* top = chain[n - 1];
+    Vec2 size = top->rectSize();
+    Affine m = Affine{} * Affine::TRS(top->localPosition(), top->localRotation, {top->localScale.x, top->localScale.y});
+    for (size_t i = n - 1; i-- > 0;) {
+        const RectTransform* parent = chain[i + 1];
+        const RectTransform* t = chain[i];
+        const Rect pr{-parent->pivot.x * size.x, -parent->pivot.y * size.y, size.x, size.y};
+        const Vec2 ref{pr.x + pr.w * (t->anchorMin.x + (t->anchorMax.x - t->anchorMin.x) * t->pivot.x),
+                       pr.y + pr.h * (t->anchorMin.y + (t->anchorMax.y - t->anchorMin.y) * t->pivot.y)};
+        size = {(t->anchorMax.x - t->anchorMin.x) * size.x + t->sizeDelta.x,
+                (t->anchorMax.y - t->anchorMin.y) * size.y + t->sizeDelta.y};
+        m = m * Affine::TRS(ref + t->anchoredPosition, t->localRotation, {t->localScale.x, t->localScale.y});
+    }
+    return m;
 }
 
 Vec3 RectTransform::position() const {

@@ -20,7 +20,7 @@ GameData* GameData::single = nullptr;
 bool GameData::TestMode = false;
 std::vector<std::string> GameData::categoryList;
 std::map<std::string, int> GameData::category_level;
-std::map<std::string, std::vector<QuestionRecord>> GameData::categoryDic;
+std::map<std::string, QuestionList> GameData::categoryDic;
 
 namespace {
 
@@ -89,8 +89,8 @@ void GameData::LoadCategoryList() {
     ParseCategoryList(*text);
 }
 
-std::vector<QuestionRecord> GameData::ParseQuestions(const std::string& text, const std::string& source) {
-    return ParseQuestionText(text, source);
+QuestionList GameData::ParseQuestions(std::string text, const std::string& source) {
+    return QuestionList(std::move(text), source);
 }
 
 void GameData::LoadCategoryDic() { LoadCategoryDic(Loader::getSystemLanguageCode()); }
@@ -99,7 +99,7 @@ void GameData::LoadCategoryDic(const std::string& languageCode) {
     categoryDic.clear();
     for (const std::string& c : categoryList) {
         const std::string name = "CategoryDic/" + languageCode + "_" + c;
-        std::vector<QuestionRecord> records = ParseQuestions(SafetyUtils::Decompress(name), name);
+        QuestionList records = ParseQuestions(SafetyUtils::Decompress(name), name);
         Log::Info(c + " : " + std::to_string(records.size()));
         categoryDic[c] = std::move(records);
     }

@@ -16,9 +16,9 @@ public:
     static GameData* single;
     static bool TestMode;  // the home screen shows the on-screen log when set
 
-    static std::vector<std::string> categoryList;                           // keys in file order
-    static std::map<std::string, int> category_level;                       // unlock level per key
-    static std::map<std::string, std::vector<QuestionRecord>> categoryDic;  // current language
+    static std::vector<std::string> categoryList;            // keys in file order
+    static std::map<std::string, int> category_level;        // unlock level per key
+    static std::map<std::string, QuestionList> categoryDic;  // current language
 
     static constexpr size_t kQuestionFields = qb::kQuestionFields;
     // The version text recorded at the first start.
@@ -43,7 +43,7 @@ public:
 
     // Parsers behind the loaders, on text already in memory.
     static void ParseCategoryList(const std::string& text);
-    static std::vector<QuestionRecord> ParseQuestions(const std::string& text, const std::string& source);
+    static QuestionList ParseQuestions(std::string text, const std::string& source);
 
     static SpritePtr GetCategoryIcon(const std::string& category);
 };

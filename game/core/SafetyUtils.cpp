@@ -223,7 +223,8 @@ std::string SafetyUtils::Decompress(const std::string& path) {
     }
     // One bulk read: this runs for every question file at start. Packed question files have no
     // extension, which is the first name the asset lookup tries, so try it without the lookup.
-    std::vector<uint8_t> bytes;
+    // The read buffer is kept: a fresh one per file costs a page fault every 4 KiB.
+    thread_local std::vector<uint8_t> bytes;
     bool found = Assets::IsSafeName(path) && ReadWholeFile(assets->dataDir() + "/" + path, bytes);
     if (!found) {
         const std::string file = assets->Resolve(path);

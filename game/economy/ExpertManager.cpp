@@ -66,9 +66,10 @@ bool WriteAll(int fd, const std::string& bytes) {
 }
 
 // Temporary file in the same folder, synced, then renamed over the target: a crash or a full
-// disk leaves either the old file or the new one, never half of one.
+// disk leaves either the old file or the new one, never half of one. Without `durable` the syncs
+// are left out (a power cut may then lose the file, never tear it in a way a crash could).
 bool WriteFileAtomically(const std::string& folder, const std::string& fileName, const std::string& bytes,
-                         std::string& error) {
+                         std::string& error, bool durable) {
     std::string tmpl = folder + "/." + fileName + ".tmp-XXXXXX";
     std::vector<char> tmp(tmpl.begin(), tmpl.end());
     tmp.push_back('\0');
@@ -84,12 +85,13 @@ bool WriteFileAtomically(const std::string& folder, const std::string& fileName,
         return false;
     };
     if (!WriteAll(fd, bytes)) return fail("write failed");
-    if (::fsync(fd) != 0) return fail("sync failed");
+    if (durable && ::fsync(fd) != 0) return fail("sync failed");
     int rc = ::close(fd);
     fd = -1;
     if (rc != 0) return fail("close failed");
     std::string target = folder + "/" + fileName;
     if (::rename(tmp.data(), target.c_str()) != 0) return fail("rename failed");
+    if (!durable) return true;
     // The rename itself becomes durable with the folder's entry.
     int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {
@@ -247,7 +249,9 @@ void ExpertManager::InitExpertData() {
                 // A broken save must not lose the expert: start it again from its definition.
                 Log::Error("Saved expert " + e->name + " is broken (" + error + "), seeding it again");
             }
-            Saves(e.get(), savepath);
+            // A seed is the shipped definition: one a power cut loses or tears is seeded again at
+            // the next start, so it skips the syncs (fifteen files at a first start).
+            Seed(e.get(), savepath);
         }
     }
 }
@@ -275,7 +279,11 @@ void ExpertManager::ReadAllExpertData() {
 
 bool ExpertManager::Saves(const Expert* expert) { return Saves(expert, savepath); }
 
-bool ExpertManager::Saves(const Expert* expert, const std::string& path) {
+bool ExpertManager::Saves(const Expert* expert, const std::string& path) { return Write(expert, path, true); }
+
+bool ExpertManager::Seed(const Expert* expert, const std::string& path) { return Write(expert, path, false); }
+
+bool ExpertManager::Write(const Expert* expert, const std::string& path, bool durable) {
     if (!expert) return false;
     if (!IsValidName(expert->name)) {
         Log::Error("Expert not saved: unusable name \"" + expert->name + "\"");
@@ -283,7 +291,7 @@ bool ExpertManager::Saves(const Expert* expert, const std::string& path) {
     }
     if (!EnsureFolder(path)) return false;
     std::string error;
-    if (!WriteFileAtomically(path, expert->name, kBom + expert->ToJson(), error)) {
+    if (!WriteFileAtomically(path, expert->name, kBom + expert->ToJson(), error, durable)) {
         Log::Error("Expert " + expert->name + " not saved: " + error);
         return false;
     }

@@ -73,6 +73,9 @@ public:
     static void ResetStatics();
 
 private:
+    // Saves without the syncs: for the first seeding of a shipped definition.
+    static bool Seed(const Expert* expert, const std::string& path);
+    static bool Write(const Expert* expert, const std::string& path, bool durable);
     static std::shared_ptr<Expert> LoadShipped(const std::string& name);
     static std::shared_ptr<Expert> LoadSaved(const std::string& file, const std::string& expectedName,
                                              std::string& error);

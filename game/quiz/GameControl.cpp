@@ -101,9 +101,9 @@ void GameControl::InitTrivia(const std::string& cat) {
     auto it = GameData::categoryDic.find(category);
     if (it == GameData::categoryDic.end()) {
         Log::Error("GameControl: no questions for category \"" + category + "\"");
-        CategoryDic.clear();
+        CategoryDic = {};
     } else {
-        CategoryDic = it->second;
+        CategoryDic = it->second;  // shares the bank's buffer
     }
     GameEvents::LevelStarted.Emit(category);
     restTime = 0;
@@ -141,12 +141,7 @@ void GameControl::ReadQuestion() {
     index = i;
     // Past the end of the list every question is a random one, repeats allowed.
     int r = (i >= 0 && i < n) ? i : Rng().Range(0, n);
-    std::vector<std::string> record = CategoryDic[r];
-    if (record.size() < GameData::kQuestionFields) {
-        Log::Error("GameControl: question record " + std::to_string(r) + " of \"" + category + "\" has " +
-                   std::to_string(record.size()) + " fields; missing ones read empty");
-        record.resize(GameData::kQuestionFields);
-    }
+    const QuestionRecord record = CategoryDic[size_t(r)];
     questID = record[0];
     picName = record[1];
     question = record[2];

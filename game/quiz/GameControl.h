@@ -13,6 +13,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/ClockPause.h"
+#include "game/core/QuestionText.h"
 #include "game/quiz/LevelPacing.h"
 #include "game/quiz/QuestionCard.h"
 
@@ -42,7 +43,7 @@ public:
     int level = 1;
     int numbers = 3;
     int answer_count = 1;
-    std::vector<std::vector<std::string>> CategoryDic;
+    QuestionList CategoryDic;  // the level's category, shared with the bank
     int index = 0;
     bool isWin = false;
     bool isAnswered = false;

@@ -161,3 +161,31 @@ TEST_F(EngineTest, ExceptionInUpdateIsLoggedAndTheGameGoesOn) {
     EXPECT_EQ(t->n, 3);
     EXPECT_TRUE(Logged(LogLevel::Exception, "boom"));
 }
+
+namespace {
+struct Plain : Behaviour {};
+struct Late : Behaviour {
+    int late = 0;
+    void LateUpdate() override { ++late; }
+};
+}  // namespace
+
+TEST_F(EngineTest, ComponentLookupsFollowComponentsAddedLater) {
+    auto* go = GameObject::Create("a");
+    // A remembered miss must not outlive the component that ends it, for any of several types.
+    EXPECT_EQ(go->GetComponent<Plain>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Late>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Behaviour>(), nullptr);
+    auto* late = go->AddComponent<Late>();
+    EXPECT_EQ(go->GetComponent<Late>(), late);
+    EXPECT_EQ(go->GetComponent<Behaviour>(), late);
+    EXPECT_EQ(go->GetComponent<Plain>(), nullptr);
+    auto* plain = go->AddComponent<Plain>();
+    EXPECT_EQ(go->GetComponent<Plain>(), plain);
+    EXPECT_EQ(go->GetComponent<Behaviour>(), late) << "still the first match";
+
+    // A behaviour without its own Update is still started and its LateUpdate still runs.
+    Step(3);
+    EXPECT_EQ(late->late, 3);
+}

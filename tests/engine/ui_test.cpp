@@ -1,5 +1,8 @@
 // UI model: layout, canvas fit, hit testing in draw order, pointer events, groups, toggles, scrolling.
 #include "EngineFixture.h"
+
+#include <functional>
+
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
@@ -63,6 +66,39 @@ TEST_F(UiTest, AnchorsPivotAndSizeGiveTheCanvasRect) {
     child->transform()->SetPosition({0, 0, 0});
     EXPECT_NEAR(child->transform()->CanvasBounds().Center().x, 540, 1e-3);
     EXPECT_NEAR(child->transform()->CanvasBounds().Center().y, 960, 1e-3);
+}
+
+// The canvas transform of a deep chain, level by level as its definition reads: the parent's
+// transform after this level's, placed by the parent's rect. Past 32 levels the long way is taken.
+TEST_F(UiTest, CanvasTransformOfADeepChainMatchesItsDefinition) {
+    std::vector<RectTransform*> chain;
+    GameObject* parent = canvas;
+    for (int i = 0; i < 40; ++i) {
+        std::string name = "level";
+        name += std::to_string(i);
+        auto* go = GameObject::Create(name, parent);
+        RectTransform* t = go->transform();
+        t->anchorMin = {0.1f * float(i % 3), 0.2f * float(i % 4)};
+        t->anchorMax = {t->anchorMin.x + 0.5f, t->anchorMin.y + 0.25f};
+        t->pivot = {0.25f * float(i % 5), 1 - 0.2f * float(i % 6)};
+        t->sizeDelta = {float(10 * (i % 7)) - 30, float(8 * (i % 5))};
+        t->anchoredPosition = {float(i % 9) - 4, 3 - float(i % 4)};
+        t->localRotation = float(i % 3) * 7.5f;
+        t->localScale = {1 + 0.01f * float(i % 4), 1 - 0.01f * float(i % 3), 1};
+        chain.push_back(t);
+        parent = go;
+    }
+    std::function<Affine(const RectTransform*)> byDefinition = [&](const RectTransform* t) {
+        GameObject* p = t->gameObject()->parent();
+        const Affine above = p ? byDefinition(p->transform()) : Affine{};
+        return above * Affine::TRS(t->localPosition(), t->localRotation, {t->localScale.x, t->localScale.y});
+    };
+    for (size_t i = 0; i < chain.size(); ++i) {
+        const Affine got = chain[i]->LocalToCanvas(), want = byDefinition(chain[i]);
+        EXPECT_TRUE(got.a == want.a && got.b == want.b && got.c == want.c && got.d == want.d && got.tx == want.tx &&
+                    got.ty == want.ty)
+            << "level " << i;
+    }
 }
 
 struct FitCase {
@@ -213,7 +249,9 @@ TEST_F(UiTest, ToggleGroupKeepsOneOn) {
     auto* group = gg->AddComponent<ToggleGroup>();
     std::vector<Toggle*> t;
     for (int i = 0; i < 3; ++i) {
-        auto* tg = Box("t" + std::to_string(i), canvas, float(i * 300 - 300), 0, 200, 200)->AddComponent<Toggle>();
+        std::string name = "t";  // not "t" + to_string(i): GCC 12 -O2 warns falsely (-Wrestrict)
+        name += std::to_string(i);
+        auto* tg = Box(name, canvas, float(i * 300 - 300), 0, 200, 200)->AddComponent<Toggle>();
         tg->SetGroup(group);
         t.push_back(tg);
     }

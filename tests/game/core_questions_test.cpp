@@ -89,6 +89,64 @@ TEST_F(QuestionsTest, BankLoadsThePackedFilesOfTheSystemLanguage) {
     EXPECT_EQ(GameData::categoryDic.at("History")[0][2], "Wer?");
 }
 
+// Lines cut the way the loader must cut them, whatever the 8-byte stride of the scanner meets.
+TEST_F(QuestionsTest, RecordsAreViewsIntoTheirFileAndKeepTheirFields) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<QuestionRecord> records;
+    };
+    const QuestionRecord abc{"1", "NONE", "Q", "R", "W1", "W2", "W3"};
+    const std::vector<Case> cases = {
+        {"no final line break", "1\tNONE\tQ\tR\tW1\tW2\tW3", {abc}},
+        {"a CR stays in the last field",
+         "1\tNONE\tQ\tR\tW1\tW2\tW3\r\n",
+         {{"1", "NONE", "Q", "R", "W1", "W2", "W3\r"}}},
+        {"fields past the seventh are ignored", "1\tNONE\tQ\tR\tW1\tW2\tW3\textra\tmore\n", {abc}},
+        {"empty fields are kept", "\t\t\t\t\t\t\n", {QuestionRecord{}}},
+        {"a short line between whole ones",
+         "1\tNONE\tQ\tR\tW1\tW2\tW3\n2\tNONE\tQ\n1\tNONE\tQ\tR\tW1\tW2\tW3\n",
+         {abc, abc}},
+        {"nothing after the empty line", "\n1\tNONE\tQ\tR\tW1\tW2\tW3\n", {}},
+        {"an empty text", "", {}},
+    };
+    for (const Case& c : cases) {
+        const QuestionList list(c.text, "case");
+        ASSERT_EQ(list.size(), c.records.size()) << c.name;
+        for (size_t i = 0; i < list.size(); ++i) {
+            EXPECT_EQ(list[i], c.records[i]) << c.name;
+            const std::string_view text = list.text();
+            for (std::string_view f : list[i]) {
+                if (f.empty()) continue;
+                EXPECT_TRUE(f.data() >= text.data() && f.data() < text.data() + text.size()) << c.name;
+            }
+        }
+    }
+    EXPECT_TRUE(Logged("case: skipped line 2 with 3 fields"));
+
+    // Records at every offset: the same as splitting each line by hand.
+    std::string text, line = "id\tpic\tquestion\tright\twrong\tw\tlast";
+    std::vector<QuestionRecord> expected;
+    std::vector<std::string> lines;
+    for (size_t k = 0; k < 24; ++k) lines.push_back(std::string(k, 'x') + line);
+    for (const std::string& l : lines) {
+        text += l + "\n";
+        QuestionRecord r;
+        ASSERT_EQ(SplitQuestionLine(l, r), kQuestionFields);
+        expected.push_back(r);
+    }
+    const QuestionList list(text, "offsets");
+    ASSERT_EQ(list.size(), expected.size());
+    for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i], expected[i]) << i;
+
+    // Records given field by field get a buffer of their own; a break inside a field cannot split it.
+    std::string owned = "kept";
+    const QuestionList given{{"9", "NONE", owned, "a\tb", "c\nd", "e", "f"}};
+    owned = "changed";
+    ASSERT_EQ(given.size(), 1u);
+    EXPECT_EQ(given[0], (QuestionRecord{"9", "NONE", "kept", "a b", "c d", "e", "f"}));
+}
+
 TEST_F(QuestionsTest, MissingOrBrokenFilesGiveAnEmptyCategoryAndALogLine) {
     WriteFile(Path("category.txt"), "History  3\nSport  6\nTv  20\n");
     WriteFile(Path("CategoryDic/en_Sport"), "12345678not gzip at all, just text");

@@ -142,9 +142,9 @@ TEST_F(LangBinders, PriceLabelsShowTheConfiguration) {
 
 TEST_F(LangBinders, LanguageListMarksTheStoredCode) {
     MPlayerPrefs::SetLanguage("de");
-    GameObject* list;
-    ToggleGroupManager* m;
-    Toggle* de;
+    GameObject* list = nullptr;
+    ToggleGroupManager* m = nullptr;
+    Toggle* de = nullptr;
     {
         BuildScope scope;
         list = GameObject::Create("LangList");
@@ -168,6 +168,7 @@ TEST_F(LangBinders, LanguageListMarksTheStoredCode) {
             if (code == "de") de = t;
         }
     }
+    ASSERT_NE(de, nullptr);
     EXPECT_TRUE(de->isOn());
     EXPECT_TRUE(Logged("dede"));
     EXPECT_TRUE(m->group->gameObject()->activeSelf());

@@ -49,12 +49,12 @@ protected:
 
     // A category "Quiz" of n questions: ids "q0".., right answer "R<i>", wrong "W<i>a".."W<i>c".
     static void MakeCategory(const std::string& key, int n) {
-        std::vector<QuestionRecord> records;
+        std::string text;
         for (int i = 0; i < n; ++i) {
             std::string s = std::to_string(i);
-            records.push_back({"q" + s, "NONE", "Question " + s, "R" + s, "W" + s + "a", "W" + s + "b", "W" + s + "c"});
+            text += "q" + s + "\tNONE\tQuestion " + s + "\tR" + s + "\tW" + s + "a\tW" + s + "b\tW" + s + "c\n";
         }
-        GameData::categoryDic[key] = records;
+        GameData::categoryDic[key] = QuestionList(text, key);
     }
 
     // The quiz screen: controller, four options, the clock and the failure caption.
@@ -104,7 +104,7 @@ protected:
 private:
     std::vector<std::string> savedList_;
     std::map<std::string, int> savedLevels_;
-    std::map<std::string, std::vector<QuestionRecord>> savedDic_;
+    std::map<std::string, QuestionList> savedDic_;
 };
 
 }  // namespace qb::quiztest

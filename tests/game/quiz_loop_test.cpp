@@ -42,6 +42,12 @@ TEST_F(QuizTest, ListInOrderThenRandomWithTheIndexCountingOn) {
         seen.insert(gc->questID);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"q0", "q1", "q2", "q3", "q4"}));
+
+    // The level reads the bank's own buffer, and keeps it alive when the bank is loaded again.
+    EXPECT_EQ(gc->CategoryDic.text().data(), GameData::categoryDic.at("Quiz").text().data());
+    GameData::categoryDic.clear();
+    gc->ReadQuestion();
+    EXPECT_EQ(gc->question, "Question " + gc->questID.substr(1));
 }
 
 TEST_F(QuizTest, ShuffleIsAUniformPermutation) {

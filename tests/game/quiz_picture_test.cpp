@@ -118,7 +118,7 @@ TEST_F(PictureTest, PackedPictureWinsWithoutAnyDownload) {
 TEST_F(PictureTest, TextQuestionGetsTheTextOnlyFaceEvenAfterAPicture) {
     ASSERT_EQ(std::system(("convert -size 40x30 xc:red " + (dir / "data/Picture/flag_xx.png").string()).c_str()), 0);
     GameControl* gc = QuizWith("flag_xx");
-    gc->CategoryDic.push_back({"9002", "NONE", "Which word?", "Right", "W1", "W2", "W3"});
+    gc->CategoryDic = {gc->CategoryDic[0], {"9002", "NONE", "Which word?", "Right", "W1", "W2", "W3"}};
     ASSERT_TRUE(Shows(QuestionCard::Face::Picture));
     gc->ReadQuestion();
     EXPECT_EQ(gc->question, "Which word?");
