@@ -13,7 +13,7 @@ struct SimPhoneAdLibrary::Impl : Activity, ConfigUtility, AdManager, std::enable
     mutable std::mutex mutex;
     std::condition_variable wake;
     std::deque<std::function<void()>> uiQueue;
-    bool stop = false, stalled = false;
+    bool stop = false, stalled = false, running = false;
     std::vector<std::string> calls;
     std::string config;
 
@@ -181,6 +181,7 @@ void SimPhoneAdLibrary::UiLoop() {
         if (impl_->stop) return;
         auto fn = std::move(impl_->uiQueue.front());
         impl_->uiQueue.pop_front();
+        impl_->running = true;
         double latency = impl_->behaviour.uiLatency;
         lock.unlock();
         if (latency > 0) std::this_thread::sleep_for(std::chrono::duration<double>(latency));
@@ -190,6 +191,7 @@ void SimPhoneAdLibrary::UiLoop() {
             // A runnable that throws ends there, as on the phone's UI thread after the crash report.
         }
         lock.lock();
+        impl_->running = false;
     }
 }
 
@@ -200,6 +202,11 @@ AdManager& SimPhoneAdLibrary::adManager() { return *impl_; }
 std::vector<std::string> SimPhoneAdLibrary::calls() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->calls;
+}
+
+bool SimPhoneAdLibrary::UiIdle() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->uiQueue.empty() && !impl_->running;
 }
 
 std::string SimPhoneAdLibrary::localConfig() const {

@@ -30,6 +30,8 @@ public:
     // Every phone-side call so far, "name" or "name arg", in order (tests).
     std::vector<std::string> calls() const;
     std::string localConfig() const;
+    // Nothing posted to the UI thread is waiting or running (tests).
+    bool UiIdle() const;
     // The thread that runs posted runnables.
     std::thread::id uiThreadId() const { return ui_.get_id(); }
     // Stops the UI thread from taking new work until Resume (a stalled phone side).

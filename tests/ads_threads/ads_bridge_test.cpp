@@ -38,12 +38,17 @@ protected:
         return int(std::count(c.begin(), c.end(), call));
     }
     // Frames until the UI thread has run what was posted (it runs on real time).
+    // Waits on real time for the UI thread to drain (a loaded machine may take a while), then
+    // hands its answers to the main thread; repeats while the main thread posts more.
     void Settle() {
-        for (int i = 0; i < 200 && stand->phone.calls().size() != settled_; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            while (!stand->phone.UiIdle() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             settled_ = stand->phone.calls().size();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        Tick(3);
+            Tick(3);
+        } while ((!stand->phone.UiIdle() || stand->phone.calls().size() != settled_) &&
+                 std::chrono::steady_clock::now() < deadline);
     }
     std::unique_ptr<ConfigUtilityClient> bridge;
     size_t settled_ = 0;
