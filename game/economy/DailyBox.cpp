@@ -31,6 +31,14 @@ namespace qb {
 DailyBox* DailyBox::single = nullptr;
 
 namespace {
+
+// "X60". Appended rather than built with operator+, which GCC 12 misreads as an overlapping copy.
+std::string TimesText(int n) {
+    std::string s = "X";
+    s += std::to_string(n);
+    return s;
+}
+
 // The hour of day (0..23) of a naive local moment.
 int HourOfDay(int64_t localSeconds) {
     int64_t inDay = localSeconds % 86400;
@@ -197,7 +205,7 @@ void DailyBox::ShowReward() {
     Log::Info("Show Reward");
     SetData();
     if (box) box->gameObject()->SetActive(false);
-    if (coinText) coinText->text = "X" + std::to_string(dailyCoin);
+    if (coinText) coinText->text = TimesText(dailyCoin);
     // An empty draw leaves its tile hidden rather than showing a blank card.
     drawn1_ = ExpertManager::GetExpertReward();
     drawn2_ = ExpertManager::GetExpertReward();
@@ -275,7 +283,7 @@ void DailyBox::OnFinishRewardWithCoin() {
         if (CoinPanel::single) CoinPanel::single->UpdateCoin();
         return;
     }
-    if (coinText) coinText->text = "X" + std::to_string(dailyCoin * 2);
+    if (coinText) coinText->text = TimesText(dailyCoin * 2);
     dailyCoin *= 2;
     if (isopen) MPlayerPrefs::SetInt(kPendingCoinsKey, dailyCoin);
 }
