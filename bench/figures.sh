@@ -34,6 +34,8 @@ play() {  # play SCRIPT [ARGS...]: one fresh run, headless, fixed seed and clock
 }
 
 # Speed of the full loop: virtual seconds per wall second of the run itself (the start is apart).
+# One run first, not counted, so the page cache and the CPU clock are warm for all the others.
+play "$root/tests/scenarios/full_loop.qbs" >/dev/null 2>&1
 for _ in $(seq "$runs"); do
   play "$root/tests/scenarios/full_loop.qbs" --timing 2>&1 >/dev/null | sed -n 's/^timing: .*, \([0-9.]*\) virtual s in \([0-9.]*\) s$/\1 \2/p' |
     awk '{printf "%.0f\n", $1 / $2}'
