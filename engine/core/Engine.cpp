@@ -63,12 +63,38 @@ void Engine::RegisterBehaviour(Behaviour* b) {
     b->createdFrame_ = time_.frameCount;
     b->registryIndex_ = behaviours_.size();
     behaviours_.push_back(b);
+    workListsStale_ = true;
 }
 
 void Engine::UnregisterBehaviour(Behaviour* b) {
-    if (b->registryIndex_ < behaviours_.size() && behaviours_[b->registryIndex_] == b)
+    if (b->registryIndex_ < behaviours_.size() && behaviours_[b->registryIndex_] == b) {
         behaviours_[b->registryIndex_] = nullptr;
+        registryHoles_ = true;
+    }
     b->registryIndex_ = SIZE_MAX;
+    // Stale lists are rebuilt before they are read again, unless a pass is walking one now.
+    if (!workListsStale_ || inPass_) ClearFromWorkLists(b);
+    workListsStale_ = true;
+}
+
+void Engine::ClearFromWorkLists(Behaviour* b) {
+    for (auto* list : {&toStart_, &updaters_, &lateUpdaters_})
+        for (auto& x : *list)
+            if (x == b) x = nullptr;
+}
+
+void Engine::PrepareWorkLists() {
+    if (!workListsStale_) return;
+    workListsStale_ = false;
+    toStart_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    for (Behaviour* b : behaviours_) {
+        if (!b) continue;
+        if (!b->started_) toStart_.push_back(b);
+        if (!b->noUpdate_) updaters_.push_back(b);
+        if (!b->noLateUpdate_) lateUpdaters_.push_back(b);
+    }
 }
 
 size_t Engine::BehaviourCount() const {
@@ -428,28 +454,40 @@ void Engine::Frame(double dt, double unscaledDt) {
     const auto& pointer = input_.BeginFrame();
     events_->Process(*this, pointer);
 
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+    // Each pass walks the list as it stood when the pass began: what registers during a pass
+    // waits for the next one, what is destroyed during it is cleared from the list.
+    PrepareWorkLists();
+    inPass_ = true;
+    for (size_t i = 0, n = toStart_.size(); i < n; ++i) {
+        Behaviour* b = toStart_[i];
         if (b && b->awakened_ && !b->started_ && b->createdFrame_ < time_.frameCount && b->isActiveAndEnabled()) {
             b->started_ = true;
+            workListsStale_ = true;
             Guard("Start", [&] { b->Start(); });
         }
     }
-    n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && !b->noUpdate_ && b->isActiveAndEnabled()) Guard("Update", [&] { b->Update(); });
+    PrepareWorkLists();
+    for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+        Behaviour* b = updaters_[i];
+        if (b && b->started_ && !b->noUpdate_ && b->isActiveAndEnabled()) {
+            Guard("Update", [&] { b->Update(); });
+            if (updaters_[i] && b->noUpdate_) workListsStale_ = true;
+        }
     }
+    inPass_ = false;
     RunRoutines(false);
     RunDelayedCalls();
     tweens_->Update(time_.deltaTime, unscaledDt);
-    n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && !b->noLateUpdate_ && b->isActiveAndEnabled())
+    PrepareWorkLists();
+    inPass_ = true;
+    for (size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
+        Behaviour* b = lateUpdaters_[i];
+        if (b && b->started_ && !b->noLateUpdate_ && b->isActiveAndEnabled()) {
             Guard("LateUpdate", [&] { b->LateUpdate(); });
+            if (lateUpdaters_[i] && b->noLateUpdate_) workListsStale_ = true;
+        }
     }
+    inPass_ = false;
     if (services_.dispatcher) services_.dispatcher->Drain();
     if (services_.web) services_.web->Poll();
     ProcessSceneLoads();
@@ -458,8 +496,11 @@ void Engine::Frame(double dt, double unscaledDt) {
     RunRoutines(true);
     ProcessDestroys();
     retired_.clear();
-    std::erase(behaviours_, nullptr);
-    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
+    if (registryHoles_) {
+        registryHoles_ = false;
+        std::erase(behaviours_, nullptr);
+        for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
+    }
     if (services_.store) services_.store->CommitFrame();
 }
 

@@ -186,6 +186,15 @@ private:
     int nextListener_ = 1;
 
     std::vector<Behaviour*> behaviours_;
+    // The frame's work lists, in registry order: behaviours still to start, and those whose Update
+    // or LateUpdate has a body. Rebuilt from the registry when it or a flag they follow changed;
+    // a behaviour unregistered while they are live is cleared from them.
+    void PrepareWorkLists();
+    void ClearFromWorkLists(Behaviour* b);
+    std::vector<Behaviour*> toStart_, updaters_, lateUpdaters_;
+    bool workListsStale_ = true;
+    bool inPass_ = false;
+    bool registryHoles_ = false;
     std::vector<Behaviour*> pendingAwake_;
     std::vector<std::shared_ptr<RoutineEntry>> routines_;
     std::vector<std::shared_ptr<DelayedCall>> delayedCalls_;

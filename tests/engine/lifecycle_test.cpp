@@ -189,3 +189,41 @@ TEST_F(EngineTest, ComponentLookupsFollowComponentsAddedLater) {
     Step(3);
     EXPECT_EQ(late->late, 3);
 }
+
+namespace {
+// Destroys its targets at once from its own Update, itself included when asked.
+struct Killer : Behaviour {
+    std::vector<GameObject*> targets;
+    void Update() override {
+        auto doomed = std::move(targets);
+        targets.clear();
+        for (auto* g : doomed) Engine::Get().DestroyImmediate(g);
+    }
+};
+}  // namespace
+
+TEST_F(EngineTest, ObjectsDestroyedAtOnceDuringUpdateAreNotCalledAgainAndTheRestRunInOrder) {
+    auto* before = GameObject::Create("before");
+    AddProbe(before, j, "a");
+    auto* killerGo = GameObject::Create("killer");
+    auto* killer = killerGo->AddComponent<Killer>();
+    auto* victim = GameObject::Create("victim");
+    AddProbe(victim, j, "v");
+    auto* after = GameObject::Create("after");
+    AddProbe(after, j, "b");
+    Step();
+    j.calls.clear();
+    // A later behaviour destroyed before its turn is skipped; the killer then removes itself.
+    killer->targets = {victim, killerGo};
+    Step();
+    EXPECT_EQ(j.Joined(), "a.Update,v.OnDisable,v.OnDestroy,b.Update");
+    j.calls.clear();
+    Step();
+    EXPECT_EQ(j.Joined(), "a.Update,b.Update");
+    // A behaviour added later still starts and updates after the lists were rebuilt.
+    AddProbe(GameObject::Create("late"), j, "c");
+    j.calls.clear();
+    Step();
+    EXPECT_EQ(j.Joined(), "c.Start,a.Update,b.Update,c.Update");
+    (void)after;
+}
