@@ -1,6 +1,7 @@
 // The engine: owns time, scenes, the behaviour registry, routines, delayed calls, tweens and input,
 // and runs one frame in the fixed order every subsystem relies on.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -84,6 +85,8 @@ public:
     // canvases fit above them, except those that draw that thing.
     void SetBottomInset(int px) { bottomInset_ = px < 0 ? 0 : px; }
     int bottomInset() const { return bottomInset_; }
+    // The inset a screen of height h gives up: never more than a quarter of it, so the game stays usable.
+    int BottomInsetFor(int h) const { return std::min(bottomInset_, h / 4); }
 
     // One frame: input, Start, Update, routines and delayed calls, tweens, LateUpdate, dispatcher,
     // scene loads, destroys, render, end-of-frame routines, store commit.

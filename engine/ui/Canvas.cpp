@@ -11,7 +11,7 @@ namespace qb {
 void Canvas::Fit(int w, int h) {
     if (w <= 0 || h <= 0) return;
     int inset = 0;
-    if (Engine* e = Engine::Current(); e && !ignoreBottomInset) inset = std::min(e->bottomInset(), h / 4);
+    if (Engine* e = Engine::Current(); e && !ignoreBottomInset) inset = e->BottomInsetFor(h);
     h -= inset;
     auto* scaler = GetComponent<CanvasScaler>();
     Vec2 ref = scaler ? scaler->referenceResolution : Vec2{float(w), float(h)};

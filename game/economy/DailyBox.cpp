@@ -45,6 +45,14 @@ int HourOfDay(int64_t localSeconds) {
     if (inDay < 0) inDay += 86400;
     return int(inDay / 3600);
 }
+
+// Coins that skip the box's animation: into the stored total, the counter told.
+void PayStraightIn(int coins, const std::string& logLine) {
+    if (coins <= 0) return;
+    Log::Info(logLine);
+    GameCommon::AddCoin(coins);
+    if (CoinPanel::single) CoinPanel::single->UpdateCoin();
+}
 }  // namespace
 
 void DailyBox::Awake() {
@@ -62,20 +70,14 @@ void DailyBox::PayCoinVideoWithoutBox() {
         coins = 2 * MPlayerPrefs::GetInt(kPendingCoinsKey);
         MPlayerPrefs::DeleteKey(kPendingCoinsKey);
     }
-    if (coins <= 0) return;
-    Log::Info("Daily box: the coin video paid with no box shown; " + std::to_string(coins) + " coins added");
-    GameCommon::AddCoin(coins);
-    if (CoinPanel::single) CoinPanel::single->UpdateCoin();
+    PayStraightIn(coins, "Daily box: the coin video paid with no box shown; " + std::to_string(coins) + " coins added");
 }
 
 void DailyBox::PayPendingCoins() {
     if (!MPlayerPrefs::HasKey(kPendingCoinsKey)) return;
     const int coins = MPlayerPrefs::GetInt(kPendingCoinsKey);
     MPlayerPrefs::DeleteKey(kPendingCoinsKey);
-    if (coins <= 0) return;
-    Log::Info("Daily box: " + std::to_string(coins) + " coins left uncollected, paid now");
-    GameCommon::AddCoin(coins);
-    if (CoinPanel::single) CoinPanel::single->UpdateCoin();
+    PayStraightIn(coins, "Daily box: " + std::to_string(coins) + " coins left uncollected, paid now");
 }
 
 void DailyBox::Start() {

@@ -27,7 +27,7 @@ void CanvasScale::Apply() {
     fittedW_ = e.screenWidth();
     fittedH_ = e.screenHeight();
     fittedInset_ = e.bottomInset();
-    const int usableH = fittedH_ - std::min(fittedInset_, fittedH_ / 4);
+    const int usableH = fittedH_ - e.BottomInsetFor(fittedH_);
     const float aspect = usableH > 0 ? float(fittedW_) / float(usableH) : 0.5625f;
     if (!canvasScaler) return;
     canvasScaler->matchWidthOrHeight = MatchFor(aspect);
